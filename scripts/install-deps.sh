@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages VOLT_KIT needs to build and test, when any are missing.
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev libpng-dev
+          clang libclang-rt-14-dev tmux kbd libbenchmark-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  run=()
+elif command -v sudo >/dev/null 2>&1 && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+  run=(sudo)
+else
+  echo "error: these packages are missing and this user can neither run apt-get nor sudo:" >&2
+  echo "  ${missing[*]}" >&2
+  echo "ask an administrator to run: apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${run[@]}" apt-get update -q
+"${run[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null

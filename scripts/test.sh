@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds and runs every test twice: with -Werror, then under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang, with the fuzz targets running briefly).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs=$(nproc)
+
+echo "== build-werror: g++ -Wall -Wextra -Werror"
+cmake -S . -B build-werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLTKIT_WERROR=ON \
+      -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc >/dev/null
+cmake --build build-werror -j"$jobs"
+(cd build-werror && ctest --output-on-failure -j"$jobs" </dev/null)
+
+echo "== build-sanitize: clang with AddressSanitizer, UndefinedBehaviorSanitizer and fuzzers"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLTKIT_WERROR=ON \
+      -DVOLTKIT_SANITIZE=ON -DVOLTKIT_FUZZ=ON \
+      -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+cmake --build build-sanitize -j"$jobs"
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+(cd build-sanitize && ctest --output-on-failure -j"$jobs" </dev/null)
