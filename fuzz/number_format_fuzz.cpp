@@ -67,6 +67,8 @@ struct FieldShape {
 FieldShape shapeOf(std::string_view picture) {
     FieldShape shape;
     shape.begin = picture.find('#');
+    const std::size_t point = picture.find(".#");
+    if (point < shape.begin) shape.begin = point;
     if (shape.begin == picture.npos) return shape;
     std::size_t pos = shape.begin;
     while (pos < picture.size() && picture[pos] == '#') ++pos;
@@ -75,7 +77,7 @@ FieldShape shapeOf(std::string_view picture) {
         while (pos < picture.size() && picture[pos] == '#') ++pos;
     }
     shape.width = pos - shape.begin;
-    const std::size_t next = picture.find('#', pos);
+    const std::size_t next = std::min(picture.find('#', pos), picture.find(".#", pos));
     shape.tail = (next == picture.npos ? picture.size() : next) - pos;
     return shape;
 }

@@ -164,6 +164,11 @@ TEST(LayoutPicture, LiteralTextAroundTheField) {
         {"##+##", std::int16_t{5}, " 5+"},
         {"Ohm ###", std::int16_t{-7}, "Ohm  -7"},
         {"(##)", std::int16_t{123}, "(%123)"},
+        {"$.##", 0.5f, "$.50"},
+        {".##", -0.5f, "%-.50"},
+        {".##", 12.5f, "%12.50"},
+        {".##", std::int32_t{123456}, "% .12E+06"},
+        {"a.b#", 0.5f, "a.b1"},
     });
 }
 
@@ -245,8 +250,8 @@ std::string referenceLayout(double value, char letter, int k, int d, bool point)
         return std::string(width - text.size(), ' ') + text;
     }
     if (needed - k <= 4) return "%" + sign + body;
-    const int significant = std::max(1, k - 1 + d);
-    const int before = std::max(k - 1, significant - d);
+    const int before = k - 1 + d == 0 ? 1 : k - 1;
+    const int significant = before + d;
     std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, magnitude);
     std::string digits = std::string(1, buffer[0]);
     if (significant > 1)
@@ -272,7 +277,7 @@ TEST(LayoutPicture, AgreesWithLibraryConversions) {
         const bool single = random() % 2;
         if (single) value = static_cast<float>(value);
         const ExactDigits exact = exactDigits(std::fabs(value));
-        const int significant = std::max(1, k - 1 + d);
+        const int significant = k - 1 + d == 0 ? 1 : k - 1 + d;
         if (roundingMayDiffer(exact, exact.exponent + 1 + d) ||
             roundingMayDiffer(exact, significant)) {
             continue;
