@@ -46,8 +46,7 @@ class ResistorNetwork {
         screen.printText("", ItemEnd::newline);
         positions.entryRow = 17;
         positions.entryColumn = 12;
-        float seriesSum = 0;
-        float reciprocalSum = 0;
+        NetworkSums sums;
         for (;;) {
             screen.printText(margin, ItemEnd::stay);
             locateAt(screen, positions.entryRow, positions.entryColumn);
@@ -62,12 +61,11 @@ class ResistorNetwork {
                 positions.entryRow = toSingle(Wide{positions.entryRow} + 1);
             }
             if (value == 0) break;
-            reciprocalSum = toSingle(divide(1, value) + reciprocalSum);
-            seriesSum = toSingle(Wide{seriesSum} + value);
+            addResistor(sums, value);
         }
         // No values, or reciprocals that cancel exactly: back to the menu without a wait.
-        if (reciprocalSum == 0) return;
-        const NetworkTotals totals = networkTotals(seriesSum, reciprocalSum, series_);
+        if (sums.reciprocalSum == 0) return;
+        const NetworkTotals totals = networkTotals(sums, series_);
         locateAt(screen, Wide{positions.entryRow} + 2, 1);
         const std::array<ResultLine, 3> lines{{
             {"   Total series -", totals.series, "   Total parallel -", totals.parallel},
@@ -95,10 +93,15 @@ class ResistorNetwork {
 
 }  // namespace
 
-NetworkTotals networkTotals(float seriesSum, float reciprocalSum, const StandardSeries& series) {
+void addResistor(NetworkSums& sums, float value) {
+    sums.reciprocalSum = toSingle(divide(1, value) + sums.reciprocalSum);
+    sums.seriesSum = toSingle(Wide{sums.seriesSum} + value);
+}
+
+NetworkTotals networkTotals(const NetworkSums& sums, const StandardSeries& series) {
     NetworkTotals totals;
-    totals.series = seriesSum;
-    totals.parallel = toSingle(divide(1, reciprocalSum));
+    totals.series = sums.seriesSum;
+    totals.parallel = toSingle(divide(1, sums.reciprocalSum));
     const float parallelLog = decadeLog(totals.parallel);
     const float seriesLog = decadeLog(totals.series);
     const Wide parallelScale = decadeScale(parallelLog);

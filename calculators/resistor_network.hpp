@@ -4,6 +4,15 @@
 
 namespace vk {
 
+// The running sums of one list of resistors.
+struct NetworkSums {
+    float seriesSum = 0;      // sum of the values
+    float reciprocalSum = 0;  // sum of their reciprocals
+};
+
+// Adds one value (not 0; negative values included) to both sums.
+void addResistor(NetworkSums& sums, float value);
+
 struct StandardMatch {
     float fivePercent = 0;
     float onePercent = 0;
@@ -16,8 +25,8 @@ struct NetworkTotals {
     StandardMatch parallelStandard;
 };
 
-// The totals from the sum of the values and the sum of their reciprocals (not 0), and the
-// nearest standard values of each; a total of 0 or below faults at its logarithm.
-NetworkTotals networkTotals(float seriesSum, float reciprocalSum, const StandardSeries& series);
+// The totals (the reciprocal sum is not 0) and the nearest standard values of each; a total of 0
+// or below faults at its logarithm.
+NetworkTotals networkTotals(const NetworkSums& sums, const StandardSeries& series);
 
 }  // namespace vk
