@@ -12,6 +12,7 @@ namespace vk {
 namespace {
 
 using test::paddedRow;
+using test::PrintTo;
 using test::rowText;
 namespace key = test::keys;
 

@@ -22,6 +22,15 @@ inline void PrintTo(const TextPosition& at, std::ostream* out) {
 
 namespace vk::test {
 
+// Table rows print as their names (bring in with `using test::PrintTo;`).
+template <typename Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
 // Thrown when the program waits and the test has no more input for it.
 struct OutOfKeys : std::runtime_error {
     OutOfKeys() : std::runtime_error("the program waits for more keys") {}

@@ -14,6 +14,7 @@ namespace {
 
 using test::ctrl;
 using test::paddedRow;
+using test::PrintTo;
 using test::rowText;
 namespace key = test::keys;
 

@@ -10,6 +10,7 @@ namespace vk {
 namespace {
 
 using test::paddedRow;
+using test::PrintTo;
 using test::rowText;
 
 void expectFault(FaultKind kind, const std::function<void()>& operation) {

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "console/builtin_lists.hpp"
+#include "console/fake_devices.hpp"
 #include "console/number_model.hpp"
 
 namespace vk {
 namespace {
+
+using test::PrintTo;
 
 void expectFault(FaultKind kind, const std::function<void()>& operation) {
     try {
