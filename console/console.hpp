@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/devices.hpp"
+#include "console/entry_conversion.hpp"
 #include "console/text_screen.hpp"
 #include "console/value_lists.hpp"
 
@@ -14,7 +15,7 @@ namespace vk {
 struct UserBreak {};
 
 class Console {
-public:
+  public:
     Console(Devices& devices, ValueLists lists);
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -26,6 +27,8 @@ public:
 
     // Notices a pending user break (throws UserBreak) or pause (waits for a key, drops it).
     void checkInterrupts();
+    // The user break: drops waiting keys, shows "*Break*" and throws UserBreak.
+    [[noreturn]] void userBreak();
     // "" when no key is waiting, else the key's text; never blocks.
     std::string pollKey();
     // Hands control to the platform until the next input.
@@ -36,11 +39,15 @@ public:
     float enterNumber(std::string_view prompt);
     std::string enterText(std::string_view prompt);
 
-private:
+  private:
     Devices& devices_;
     ValueLists lists_;
     TextScreen screen_;
-    bool breaking_ = false;
+    bool breaking_ = false;  // "*Break*" is being printed
+
+    void writeCharacters(std::string_view text);
+    std::string readEntryLine(std::string_view prompt);
+    void refuseEntry(EntryRefusal refusal);
 };
 
 }  // namespace vk

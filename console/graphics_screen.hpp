@@ -54,6 +54,11 @@ private:
     bool blankPrefix_ = false;
     bool returnPrefix_ = false;
 
+    // Sets one pixel to the drawing colour; pixels off the screen are ignored.
+    void plot(PixelPosition at);
+    static bool onScreen(PixelPosition at);
+    static int cellIndex(TextPosition cell);
+
     friend class DrawStringInterpreter;
 };
 

@@ -22,7 +22,7 @@ struct Cell {
 };
 
 class TextScreen {
-public:
+  public:
     static constexpr int rows = 25;
     static constexpr int maxColumns = 80;
 
@@ -42,6 +42,9 @@ public:
     // One character by the character rule (used by the line editor's echo).
     void putCharacter(std::uint8_t code);
     void lineFeed();
+    // Puts the cursor anywhere, the pending-wrap column width + 1 included (the line editor
+    // moves through its line with it); faults like locate outside that range.
+    void placeCursor(TextPosition at);
 
     int mode() const { return mode_; }
     int width() const { return width_; }
@@ -60,7 +63,7 @@ public:
     // Called before every public operation, so that a user break is noticed between operations.
     void setOperationHook(std::function<void()> hook) { hook_ = std::move(hook); }
 
-private:
+  private:
     int mode_ = 0;
     int width_ = 80;
     TextPosition cursor_{};
@@ -71,6 +74,15 @@ private:
     bool cursorVisible_ = false;
     CursorShape cursorShape_ = CursorShape::underline;
     std::function<void()> hook_;
+
+    void callHook() const;
+    std::uint8_t attribute() const;
+    void writeCharacter(std::uint8_t code);
+    void writeText(std::string_view text);
+    void newLine();
+    void scrollViewport();
+    void blankCells();
+    void applyEnd(ItemEnd end);
 };
 
 }  // namespace vk

@@ -8,15 +8,18 @@
 namespace vk {
 
 class ValueLists {
-public:
+  public:
     explicit ValueLists(std::vector<std::string> lines);
 
-    float readNumber();          // a 32-bit real item
-    std::int16_t readWhole();    // a 16-bit whole number, &H items allowed
+    float readNumber();        // a 32-bit real item
+    std::int16_t readWhole();  // a 16-bit whole number, &H items allowed
     std::string readText();
     void restoreList(std::size_t line);
 
-private:
+  private:
+    template <typename ReadItem, typename Value>
+    Value read(ReadItem readItem, Value empty);
+
     std::vector<std::string> lines_;
     std::size_t line_ = 0;
     std::size_t offset_ = 0;

@@ -6,6 +6,8 @@ namespace vk {
 
 // The plot's program-wide working quantities.
 struct PlotQuantities {
+    float pointCounter = 0;  // the sweep's point counter x
+
     void clearForMenu();
 };
 

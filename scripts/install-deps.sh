@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev libpng-dev
-          clang libclang-rt-14-dev tmux kbd libbenchmark-dev)
+          clang libclang-rt-14-dev tmux kbd console-setup-linux console-data libbenchmark-dev
+          zlib1g-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,36 @@
+#include "console/pc_palette.hpp"
+
+#include <array>
+
+namespace vk {
+
+namespace {
+
+// The usual PC shades: two-thirds intensity, a third more for the bright forms, and brown with
+// its green halved.
+constexpr std::array<Rgb, 16> palette{{
+    {0x00, 0x00, 0x00},  // black
+    {0x00, 0x00, 0xAA},  // blue
+    {0x00, 0xAA, 0x00},  // green
+    {0x00, 0xAA, 0xAA},  // cyan
+    {0xAA, 0x00, 0x00},  // red
+    {0xAA, 0x00, 0xAA},  // magenta
+    {0xAA, 0x55, 0x00},  // brown
+    {0xAA, 0xAA, 0xAA},  // light grey
+    {0x55, 0x55, 0x55},  // dark grey
+    {0x55, 0x55, 0xFF},  // light blue
+    {0x55, 0xFF, 0x55},  // light green
+    {0x55, 0xFF, 0xFF},  // light cyan
+    {0xFF, 0x55, 0x55},  // light red
+    {0xFF, 0x55, 0xFF},  // light magenta
+    {0xFF, 0xFF, 0x55},  // yellow
+    {0xFF, 0xFF, 0xFF},  // white
+}};
+
+}  // namespace
+
+Rgb pcColor(int index) {
+    return palette[static_cast<unsigned>(index) % palette.size()];
+}
+
+}  // namespace vk

@@ -1,0 +1,24 @@
+#pragma once
+// The frequency sweep from f0 / 2 to 2 f0: one plotted point per step, and the highest level met.
+#include <cstdint>
+#include <functional>
+
+#include "plot/rlc_circuit.hpp"
+
+namespace vk {
+
+struct ResponsePeak {
+    float ratio = 0;
+    float frequencyHz = 0;
+    float index = 0;  // the point counter before the peak's point
+};
+
+// Receives each point: x counts 1, 2, 3, ..., y is the pixel row of its level.
+using PointSink = std::function<void(float x, std::int32_t y)>;
+
+// Sweeps while f <= 2 f0 in steps of span / 320, every value stored as a 32-bit real, and hands
+// each point to drawPoint. pointCounter is the program-wide counter x and is advanced per point.
+ResponsePeak sweepResponse(const RlcCircuit& circuit, float pi, float& pointCounter,
+                           const PointSink& drawPoint);
+
+}  // namespace vk
