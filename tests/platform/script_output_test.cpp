@@ -156,6 +156,24 @@ TEST(VoltkitScript, RefusesBadOptionsAndScriptsWithStatusTwo) {
     }
 }
 
+TEST(VoltkitScript, WritesAPngForEachGraphicsShot) {
+    const std::string prefix = ::testing::TempDir() + "voltkit_script_png";
+    std::remove((prefix + "-g.png").c_str());
+    std::remove((prefix + "-menu.png").c_str());
+    const DriverRun run = runDriver("--png " + prefix, "{Shot menu}81\n1\n1e38\n{Shot g}");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream png(prefix + "-g.png", std::ios::binary);
+    ASSERT_TRUE(png.good());
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_FALSE(std::ifstream(prefix + "-menu.png").good());  // text shots have none
+
+    const DriverRun bad = runDriver("--png /nonexistent/dir/p", "81\n1\n1e38\n{Shot g}");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.starts_with("voltkit-script: ")) << bad.err;
+}
+
 TEST(VoltkitScript, ATimedOutProgramGivesStateTimeoutAndStatusFour) {
     // No program gets from start to its first wait within a nanosecond.
     const DriverRun run = runDriver("--timeout 1e-9", "{Shot menu}");
