@@ -2,6 +2,7 @@
 // pixels, the early return and the fault screen.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,10 @@ struct DirectCase {
     const char* milliamperes;
 };
 
+void PrintTo(const DirectCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const DirectCase directCases[] = {
     {"CapacitorBlocks", "40\n5\nR1k\nC1u\n\n{Shot schematic}", "    5.0000", "     0.0000"},
     {"InductorShorts", "40\n5\nR100\nL10m\n\n{Shot schematic}", "    0.0000", "    50.0000"},
@@ -208,6 +213,10 @@ struct FaultCase {
     const char* script;
     int mode;  // the screen the fault lines appear on
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const FaultCase faultCases[] = {
     {"CapacitorFirst", "41\n1\nC\n{Shot fault}", 0},
