@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "console/builtin_lists.hpp"
@@ -38,6 +39,10 @@ struct ComponentCase {
     const char* finalText;
     std::optional<FaultKind> fault;
 };
+
+void PrintTo(const ComponentCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // 2 x 3.14159 x f x value and its reciprocal, with 3.14159 as a 32-bit real.
 const ComponentCase componentCases[] = {

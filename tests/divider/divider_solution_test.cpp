@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "console/builtin_lists.hpp"
@@ -44,6 +45,10 @@ struct SolutionCase {
     float node2Volts;
     float node3Volts;
 };
+
+void PrintTo(const SolutionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Expected values to the four decimals the schematic shows.
 const SolutionCase solutionCases[] = {
