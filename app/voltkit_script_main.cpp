@@ -11,10 +11,7 @@
 #include <thread>
 
 #include "console/text_screen.hpp"
-#if __has_include("platform/png_writer.hpp")
 #include "platform/png_writer.hpp"
-#define VOLTKIT_HAS_PNG 1
-#endif
 #include "platform/script_runner.hpp"
 #include "platform/script_shot.hpp"
 
@@ -141,16 +138,11 @@ int main(int argc, char** argv) {
         timedOut = shot.state == "timeout";
         if (!arguments.pngPrefix.empty() && shot.mode == 1 && pngFailure.empty()) {
             const std::string path = arguments.pngPrefix + "-" + shot.name + ".png";
-#ifdef VOLTKIT_HAS_PNG
             try {
                 vk::writeGraphicsPng(screen.graphics(), path);
             } catch (const std::exception& error) {
-                pngFailure = "cannot write " + path + ": " + error.what();
+                pngFailure = error.what();
             }
-#else
-            (void)screen;
-            pngFailure = "cannot write " + path + ": no PNG writer in this build";
-#endif
         }
     };
 
