@@ -110,7 +110,9 @@ TEST(ResponsePlotScreen, WorkedCircuit) {
             EXPECT_EQ(pixels.colour({x, 190}), 3) << "axis x " << x;
         }
     }
-    EXPECT_GT(test::expectCurve(pixels, test::plottedPoints(1, 1, 10)), 250);
+    const std::vector<PixelPosition> points = test::plottedPoints(1, 1, 10);
+    EXPECT_GT(test::expectCurve(pixels, points), 250);
+    test::expectOnlyAxesAndCurve(pixels, points);
 }
 
 TEST(ResponsePlotScreen, SharpResonanceShowsTheRatioMet) {
