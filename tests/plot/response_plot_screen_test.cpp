@@ -115,6 +115,16 @@ TEST(ResponsePlotScreen, WorkedCircuit) {
     test::expectOnlyAxesAndCurve(pixels, points);
 }
 
+TEST(ResponsePlotScreen, SecondRunStartsItsPointsAgainAtTheLeft) {
+    // The menu clears the point counter, so a second plot is the same as the first.
+    const auto shots = runScript("81\n1\n10\n{Shot first}x81\n1\n10\n{Shot second}");
+    const Shot first = shotNamed(shots, "first");
+    const Shot second = shotNamed(shots, "second");
+    ASSERT_EQ(second.mode, 1);
+    EXPECT_EQ(second.rows, first.rows);
+    EXPECT_EQ(second.pixels, first.pixels);
+}
+
 TEST(ResponsePlotScreen, SharpResonanceShowsTheRatioMet) {
     const Shot plot = shotNamed(runScript("8100\n.01\n1\n{Shot plot}"), "plot");
     ASSERT_EQ(plot.mode, 1);
