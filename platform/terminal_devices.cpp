@@ -377,7 +377,7 @@ void TerminalDevices::render(const TextScreen& screen) {
         frame = sixelScale_ > 0 ? backdropFrame(*image_) : brailleFrame(*image_);
     } else {
         frame = textFrame(screen);
-        if (pointerShown_) {
+        if (pointerShown_ && pointer_.known()) {
             // The text-mode pointer: the cell's colours inverted.
             FrameCell& cell = frame.at(pointer_.row(), pointer_.column());
             cell.foreground ^= 7;
