@@ -122,6 +122,7 @@ TerminalDevices::TerminalDevices() : session_(std::make_unique<Session>()) {
     curs_set(0);
     if (has_colors()) {
         start_color();
+        use_default_colors();  // beyond the 80 x 25 cells: the terminal's own colours
         depth_ = colorDepthFor(COLORS, tigetflag("RGB") > 0);
     }
 
@@ -165,9 +166,12 @@ void TerminalDevices::close() {
     writeOut(extra);
     if (pointerPresent_) mousemask(0, nullptr);
     curs_set(1);
+    const bool alternateScreen = !capability("rmcup").empty();
     endwin();
     delscreen(session_->screen);
     session_->screen = nullptr;
+    // Without an alternate screen the last screen stays: what follows goes below it.
+    if (!alternateScreen) writeOut("\r\n");
     TerminalRestore::uninstall();
 }
 
