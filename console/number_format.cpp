@@ -130,9 +130,14 @@ struct Field {
     bool point = false;
 };
 
+// A field starts at a "#", or at a "." directly followed by one (no positions before the point).
 bool findField(std::string_view picture, std::size_t from, Field& field) {
-    const std::size_t begin = picture.find('#', from);
-    if (begin == picture.npos) return false;
+    std::size_t begin = from;
+    while (begin < picture.size() && picture[begin] != '#' &&
+           !(picture[begin] == '.' && begin + 1 < picture.size() && picture[begin + 1] == '#')) {
+        ++begin;
+    }
+    if (begin >= picture.size()) return false;
     std::size_t pos = begin;
     while (pos < picture.size() && picture[pos] == '#') ++pos;
     field.begin = begin;
@@ -163,8 +168,10 @@ std::string fixedBody(const Decimal& rounded, bool negative, const Field& field,
 }
 
 std::string scientificBody(const Magnitude& magnitude, const Field& field) {
-    const int significant = std::max(1, field.before - 1 + field.decimals);
-    const int before = std::max(field.before - 1, significant - field.decimals);
+    // One position holds the sign; with no other position at all, one digit is shown anyway.
+    int before = std::max(0, field.before - 1);
+    if (before + field.decimals == 0) before = 1;
+    const int significant = before + field.decimals;
     const Decimal rounded = roundTo(magnitude.decimal, significant);
     std::string text(1, magnitude.negative ? '-' : ' ');
     for (int i = 0; i < before; ++i) text += digitAt(rounded, i);

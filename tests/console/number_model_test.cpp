@@ -1,0 +1,283 @@
+#include "console/number_model.hpp"
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include <gtest/gtest.h>
+
+namespace vk {
+namespace {
+
+// Runs `operation` and returns the fault kind it raised, if any.
+std::optional<FaultKind> faultOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const Fault& fault) {
+        return fault.kind();
+    }
+    return std::nullopt;
+}
+
+TEST(NumberModel, FaultTexts) {
+    const std::pair<FaultKind, const char*> cases[] = {
+        {FaultKind::illegalFunctionCall, "Illegal function call"},
+        {FaultKind::overflow, "Overflow"},
+        {FaultKind::divisionByZero, "Division by zero"},
+        {FaultKind::typeMismatch, "Type mismatch"},
+        {FaultKind::subscriptOutOfRange, "Subscript out of range"},
+        {FaultKind::outOfData, "Out of DATA"},
+        {FaultKind::syntaxError, "Syntax error"},
+    };
+    for (const auto& [kind, text] : cases) {
+        EXPECT_EQ(faultText(kind), text);
+        EXPECT_STREQ(Fault(kind).what(), text);
+    }
+}
+
+struct WholeCase {
+    const char* name;
+    Wide value;
+    std::optional<long> expected;  // nullopt: Overflow
+};
+
+TEST(NumberModel, StoreIntoInt16RoundsHalfToEven) {
+    const WholeCase cases[] = {
+        {"2.5", 2.5L, 2},
+        {"3.5", 3.5L, 4},
+        {"-2.5", -2.5L, -2},
+        {"-0.5", -0.5L, 0},
+        {"0.5000001", 0.5000001L, 1},
+        {"32767.4", 32767.4L, 32767},
+        {"32767.5", 32767.5L, std::nullopt},
+        {"-32768.5 rounds to the even -32768", -32768.5L, -32768},
+        {"-32768.6", -32768.6L, std::nullopt},
+        {"1E30", 1e30L, std::nullopt},
+        {"NaN", std::nanl(""), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.expected) {
+            EXPECT_EQ(toInt16(c.value), *c.expected);
+        } else {
+            EXPECT_EQ(faultOf([&] { toInt16(c.value); }), FaultKind::overflow);
+        }
+    }
+}
+
+TEST(NumberModel, StoreIntoInt32RoundsHalfToEven) {
+    const WholeCase cases[] = {
+        {"2147483646.5", 2147483646.5L, 2147483646},
+        {"2147483647.4", 2147483647.4L, 2147483647},
+        {"2147483647.5", 2147483647.5L, std::nullopt},
+        {"-2147483648.5", -2147483648.5L, -2147483648L},
+        {"-2147483649", -2147483649.0L, std::nullopt},
+        {"32767.5 fits", 32767.5L, 32768},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.expected) {
+            EXPECT_EQ(toInt32(c.value), *c.expected);
+        } else {
+            EXPECT_EQ(faultOf([&] { toInt32(c.value); }), FaultKind::overflow);
+        }
+    }
+}
+
+struct RealCase {
+    const char* name;
+    Wide value;
+    std::optional<double> expected;  // nullopt: Overflow
+};
+
+TEST(NumberModel, StoreIntoSingle) {
+    constexpr Wide fltMax = FLT_MAX;
+    constexpr Wide halfUlp = 0x1p103L;  // half the spacing of floats at the top of the range
+    const RealCase cases[] = {
+        {"1E20 x 1E20 faults", 1e20L * 1e20L, std::nullopt},
+        {"1E20 x 1E20 / 1E30", 1e20L * 1e20L / 1e30L, 1e10},
+        {"1E30 x 1E30 / 1E40", 1e30L * 1e30L / 1e40L, static_cast<double>(1e20f)},
+        {"largest float", fltMax, FLT_MAX},
+        {"just below the midpoint", fltMax + halfUlp - 1e20L, FLT_MAX},
+        {"the midpoint rounds beyond", fltMax + halfUlp, std::nullopt},
+        {"negative beyond", -(fltMax + halfUlp), std::nullopt},
+        {"1E39", 1e39L, std::nullopt},
+        {"16777217 to the even 16777216", 16777217.0L, 16777216.0},
+        {"16777219 to the even 16777220", 16777219.0L, 16777220.0},
+        {"1E-50 becomes 0", 1e-50L, 0.0},
+        {"smallest tiny value", 1e-45L, static_cast<double>(0x1p-149f)},
+        {"infinity", HUGE_VALL, std::nullopt},
+        {"NaN", std::nanl(""), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.expected) {
+            EXPECT_EQ(toSingle(c.value), static_cast<float>(*c.expected));
+        } else {
+            EXPECT_EQ(faultOf([&] { toSingle(c.value); }), FaultKind::overflow);
+        }
+    }
+}
+
+TEST(NumberModel, StoreIntoDouble) {
+    constexpr Wide dblMax = DBL_MAX;
+    constexpr Wide halfUlp = 0x1p970L;
+    const RealCase cases[] = {
+        {"largest double", dblMax, DBL_MAX},
+        {"just below the midpoint", dblMax + halfUlp / 2, DBL_MAX},
+        {"the midpoint rounds beyond", dblMax + halfUlp, std::nullopt},
+        {"1E400", 1e400L, std::nullopt},
+        {"1E39 fits", 1e39L, 1e39},
+        {"1E-400 becomes 0", 1e-400L, 0.0},
+        {"wide value rounds half to even", 1.0L + 0x1p-53L, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.expected) {
+            EXPECT_EQ(toDouble(c.value), *c.expected);
+        } else {
+            EXPECT_EQ(faultOf([&] { toDouble(c.value); }), FaultKind::overflow);
+        }
+    }
+}
+
+struct FunctionCase {
+    const char* name;
+    std::function<Wide()> operation;
+    std::optional<Wide> expected;  // the result, within `tolerance` (relative)
+    std::optional<FaultKind> fault;
+    Wide tolerance = 0;
+};
+
+void runFunctionCases(const std::vector<FunctionCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault) {
+            EXPECT_EQ(faultOf([&] { c.operation(); }), *c.fault);
+            continue;
+        }
+        const Wide result = c.operation();
+        if (c.tolerance == 0) {
+            EXPECT_EQ(result, *c.expected);
+        } else {
+            EXPECT_LE(std::fabs(result - *c.expected), c.tolerance * std::fabs(*c.expected));
+        }
+    }
+}
+
+constexpr Wide wideUlp = 0x1p-63L;  // one unit in the last place of a wide value near 1
+
+TEST(NumberModel, Division) {
+    runFunctionCases({
+        {"1 / 0", [] { return divide(1, 0); }, {}, FaultKind::divisionByZero},
+        {"-1 / 0", [] { return divide(-1, 0); }, {}, FaultKind::divisionByZero},
+        {"0 / 0", [] { return divide(0, 0); }, {}, FaultKind::overflow},
+        {"6 / 3", [] { return divide(6, 3); }, 2.0L, {}},
+        {"0 / 5", [] { return divide(0, 5); }, 0.0L, {}},
+        {"beyond the wide range",
+         [] { return divide(1e4000L, 1e-4000L); },
+         {},
+         FaultKind::overflow},
+    });
+}
+
+TEST(NumberModel, Power) {
+    runFunctionCases({
+        {"10 ^ -3", [] { return power(10, -3); }, 0.001L, {}, 2 * wideUlp},
+        {"0 ^ 0", [] { return power(0, 0); }, 1.0L, {}},
+        {"-5 ^ 0", [] { return power(-5, 0); }, 1.0L, {}},
+        {"0 ^ 2", [] { return power(0, 2); }, 0.0L, {}},
+        {"0 ^ -1", [] { return power(0, -1); }, {}, FaultKind::illegalFunctionCall},
+        {"-4 ^ 0.5", [] { return power(-4, 0.5L); }, {}, FaultKind::illegalFunctionCall},
+        {"-8 ^ (1/3)", [] { return power(-8, 1.0L / 3); }, {}, FaultKind::illegalFunctionCall},
+        {"-2 ^ 2", [] { return power(-2, 2); }, 4.0L, {}},
+        {"-2 ^ 3", [] { return power(-2, 3); }, -8.0L, {}},
+        {"-0.5 ^ -3", [] { return power(-0.5L, -3); }, -8.0L, {}},
+        {"-1 ^ 2^63 is even", [] { return power(-1, 0x1p63L); }, 1.0L, {}},
+        {"-1 ^ 2^64 is not below 2^64",
+         [] { return power(-1, 0x1p64L); },
+         {},
+         FaultKind::illegalFunctionCall},
+        {"2 ^ 10", [] { return power(2, 10); }, 1024.0L, {}},
+        {"2 ^ 0.5", [] { return power(2, 0.5L); }, std::sqrt(2.0L), {}, 2 * wideUlp},
+        {"2 ^ 16383 is the top binade", [] { return power(2, 16383); }, 0x1p16383L, {}},
+        {"2 ^ 16384 is beyond the wide range",
+         [] { return power(2, 16384); },
+         {},
+         FaultKind::overflow},
+        {"2 ^ 32768 is beyond the log2 bound",
+         [] { return power(2, 32768); },
+         {},
+         FaultKind::overflow},
+        {"-2 ^ 32769", [] { return power(-2, 32769); }, {}, FaultKind::overflow},
+        {"2 ^ -32768 is 0", [] { return power(2, -32768); }, 0.0L, {}},
+        {"10 ^ floor(-log10 120)",
+         [] { return power(10, floorReal(-std::log10(120.0L))); },
+         0.001L,
+         {},
+         2 * wideUlp},
+    });
+}
+
+TEST(NumberModel, RootsLogarithmsAndExponentials) {
+    runFunctionCases({
+        {"sqrt 4", [] { return squareRoot(4); }, 2.0L, {}},
+        {"sqrt 0", [] { return squareRoot(0); }, 0.0L, {}},
+        {"sqrt -1", [] { return squareRoot(-1); }, {}, FaultKind::illegalFunctionCall},
+        {"ln 0", [] { return naturalLog(0); }, {}, FaultKind::illegalFunctionCall},
+        {"ln -1", [] { return naturalLog(-1); }, {}, FaultKind::illegalFunctionCall},
+        {"ln e", [] { return naturalLog(std::exp(1.0L)); }, 1.0L, {}, 2 * wideUlp},
+        {"ln 1", [] { return naturalLog(1); }, 0.0L, {}},
+        {"exp 0", [] { return exponential(0); }, 1.0L, {}},
+        {"exp 1", [] { return exponential(1); }, 2.718281828459045235360287L, {}, 2 * wideUlp},
+        {"exp -1000 stored is 0", [] { return Wide{toSingle(exponential(-1000))}; }, 0.0L, {}},
+        {"exp 88 stored",
+         [] { return Wide{toSingle(exponential(88))}; },
+         1.6516362549940018e38L,
+         {},
+         1e-7L},
+        {"exp 89 stored", [] { return Wide{toSingle(exponential(89))}; }, {}, FaultKind::overflow},
+        {"exp 89 is a wide value",
+         [] { return exponential(89); },
+         4.4896128191743452e38L,
+         {},
+         1e-15L},
+        {"exp 11400 is beyond the wide range",
+         [] { return exponential(11400); },
+         {},
+         FaultKind::overflow},
+        {"exp 22713 is beyond the log2 bound",
+         [] { return exponential(22713); },
+         {},
+         FaultKind::overflow},
+        {"exp -22713 is 0", [] { return exponential(-22713); }, 0.0L, {}},
+        {"floor -2.5", [] { return floorReal(-2.5L); }, -3.0L, {}},
+        {"floor -log10 120", [] { return floorReal(-std::log10(120.0L)); }, -3.0L, {}},
+        {"floor 1E30 has no range limit", [] { return floorReal(1e30L); }, 1e30L, {}},
+        {"floor 2.999", [] { return floorReal(2.999L); }, 2.0L, {}},
+    });
+}
+
+TEST(NumberModel, SixteenBitArithmetic) {
+    EXPECT_EQ(add16(100, -200), -100);
+    EXPECT_EQ(add16(32766, 1), 32767);
+    EXPECT_EQ(subtract16(-32767, 1), -32768);
+    EXPECT_EQ(multiply16(-256, 128), -32768);
+    EXPECT_EQ(multiply16(181, 181), 32761);
+    EXPECT_EQ(faultOf([] { add16(32767, 1); }), FaultKind::overflow);
+    EXPECT_EQ(faultOf([] { subtract16(-32768, 1); }), FaultKind::overflow);
+    EXPECT_EQ(faultOf([] { subtract16(0, -32768); }), FaultKind::overflow);
+    EXPECT_EQ(faultOf([] { multiply16(256, 128); }), FaultKind::overflow);
+    EXPECT_EQ(faultOf([] { multiply16(-32768, -1); }), FaultKind::overflow);
+}
+
+TEST(NumberModel, Subscripts) {
+    EXPECT_EQ(faultOf([] { checkSubscript(0, 10); }), std::nullopt);
+    EXPECT_EQ(faultOf([] { checkSubscript(10, 10); }), std::nullopt);
+    EXPECT_EQ(faultOf([] { checkSubscript(11, 10); }), FaultKind::subscriptOutOfRange);
+    EXPECT_EQ(faultOf([] { checkSubscript(-1, 10); }), FaultKind::subscriptOutOfRange);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,123 @@
+// Delivery of script events to the program, shots at waits, the end and the time out.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "console/text_screen.hpp"
+#include "platform/script_devices.hpp"
+
+namespace vk {
+namespace {
+
+struct Fixture {
+    explicit Fixture(const std::string& script, ScriptOptions options = {})
+        : devices(
+              parseKeyScript(script), options,
+              [this](Shot&& shot, const TextScreen&) { shots.push_back(std::move(shot)); },
+              [this] { return now; }) {}
+
+    std::vector<std::string> shotNames() const {
+        std::vector<std::string> names;
+        for (const Shot& shot : shots) names.push_back(shot.name + " " + shot.state);
+        return names;
+    }
+
+    std::chrono::steady_clock::time_point now{};
+    std::vector<Shot> shots;
+    TextScreen screen;
+    ScriptDevices devices;
+};
+
+TEST(ScriptDevices, KeysQueueAtOnceUpToThePointerChangeBehindThem) {
+    Fixture f("ab{Click 5 1}c");
+    EXPECT_EQ(f.devices.takeKey(), "a");
+    // The click waits for "b" to be taken.
+    EXPECT_EQ(f.devices.pointerRead().buttons, 0);
+    EXPECT_EQ(f.devices.takeKey(), "b");
+    EXPECT_EQ(f.devices.takeKey(), "");
+    const PointerReading pressed = f.devices.pointerRead();
+    EXPECT_EQ(pressed.buttons, 1);
+    EXPECT_EQ(pressed.y, 32);
+    EXPECT_EQ(pressed.x, 0);
+    // "c" stays behind the release until that is applied.
+    EXPECT_EQ(f.devices.takeKey(), "");
+    EXPECT_EQ(f.devices.pointerRead().buttons, 0);
+    EXPECT_EQ(f.devices.takeKey(), "c");
+}
+
+TEST(ScriptDevices, AWaitAppliesAPointerChangeThatWaitingKeysHoldBack) {
+    Fixture f("{Press 1 1}x{Release}");
+    EXPECT_EQ(f.devices.pointerRead().buttons, 1);
+    EXPECT_EQ(f.devices.pointerRead().buttons, 1);  // "x" is not taken yet
+    f.devices.idle(f.screen);
+    EXPECT_EQ(f.devices.pointerRead().buttons, 0);
+    EXPECT_EQ(f.devices.takeKey(), "x");
+}
+
+TEST(ScriptDevices, ShotsWaitForAWaitAndHoldBackWhatFollows) {
+    Fixture f("a{Shot one}b{Break}{Shot two}");
+    EXPECT_EQ(f.devices.takeKey(), "a");
+    EXPECT_EQ(f.devices.takeKey(), "");  // "b" is behind the shot
+    EXPECT_FALSE(f.devices.takeBreak());
+    f.devices.idle(f.screen);
+    EXPECT_EQ(f.shotNames(), (std::vector<std::string>{"one running"}));
+    EXPECT_EQ(f.devices.takeKey(), "b");
+    EXPECT_TRUE(f.devices.takeBreak());
+    EXPECT_FALSE(f.devices.takeBreak());
+    f.devices.idle(f.screen);
+    EXPECT_THROW(f.devices.idle(f.screen), ScriptStop);
+    EXPECT_EQ(f.shotNames(),
+              (std::vector<std::string>{"one running", "two running", "end running"}));
+    // Once stopped, every device call stops the program again.
+    EXPECT_THROW(f.devices.takeKey(), ScriptStop);
+    f.devices.programLeft(f.screen, std::nullopt);
+    EXPECT_EQ(f.shots.size(), 3u);
+}
+
+TEST(ScriptDevices, AnExitTakesTheRemainingShotsAndEnd) {
+    Fixture f("9{Shot a}x{Shot b}");
+    f.devices.programLeft(f.screen, 0);
+    EXPECT_EQ(f.shotNames(), (std::vector<std::string>{"a exited", "b exited", "end exited"}));
+    EXPECT_EQ(f.shots.back().exitStatus, 0);
+}
+
+TEST(ScriptDevices, WithoutAPointerResetGivesNoneAndPointerActionsArePassedOver) {
+    ScriptOptions options;
+    options.pointer = false;
+    Fixture f("{Click 3 3}a{Press 1 1}b", options);
+    EXPECT_EQ(f.devices.pointerReset(), 0);
+    EXPECT_EQ(f.devices.pointerRead().buttons, 0);
+    EXPECT_EQ(f.devices.takeKey(), "a");
+    EXPECT_EQ(f.devices.takeKey(), "b");
+
+    Fixture withPointer("a");
+    EXPECT_NE(withPointer.devices.pointerReset(), 0);
+}
+
+TEST(ScriptDevices, CountsBeepsIntoTheShots) {
+    Fixture f("");
+    f.devices.beep();
+    f.devices.beep();
+    EXPECT_THROW(f.devices.idle(f.screen), ScriptStop);
+    EXPECT_EQ(f.shots.at(0).beeps, 2);
+}
+
+TEST(ScriptDevices, AProgramThatStopsTakingInputWithoutWaitingTimesOut) {
+    ScriptOptions options;
+    options.timeoutSeconds = 2;
+    Fixture f("a{Shot next}", options);
+    f.now += std::chrono::milliseconds(1500);
+    EXPECT_EQ(f.devices.takeKey(), "a");  // taking a key is progress
+    f.now += std::chrono::milliseconds(1900);
+    EXPECT_FALSE(f.devices.takeBreak());
+    f.now += std::chrono::milliseconds(200);
+    EXPECT_THROW(f.devices.takeBreak(), ScriptStop);
+    f.devices.programLeft(f.screen, std::nullopt);
+    EXPECT_EQ(f.shotNames(), (std::vector<std::string>{"next timeout"}));
+    EXPECT_FALSE(f.shots[0].exitStatus.has_value());
+}
+
+}  // namespace
+}  // namespace vk

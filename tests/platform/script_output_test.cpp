@@ -1,0 +1,188 @@
+// The printed forms of a shot and the voltkit-script executable: options, output, exit status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/script_runner.hpp"
+#include "platform/script_shot.hpp"
+
+namespace vk {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+TEST(ShotOutput, PlainIsAHeaderAndTwentyFiveRows) {
+    const auto shots = runScript("{Shot menu}9");
+    const auto menu = lines(formatShotPlain(shots.at(0)));
+    ASSERT_EQ(menu.size(), 26u);
+    EXPECT_EQ(menu[0], "--- menu text 80x25 cursor 15,1 running");
+    EXPECT_EQ(menu[1].substr(0, 9), "╔══");
+    EXPECT_EQ(menu[3],
+              "║             VKIT 2.0 (Select option 1-9 with mouse or keyboard)              ║");
+    EXPECT_EQ(lines(formatShotPlain(shots.at(1)))[0], "--- end text 80x25 cursor 1,1 exited 0");
+}
+
+TEST(ShotOutput, PlainGraphicsHeaderAndFortyColumnRows) {
+    // Option 8 with a fault on the graphics screen leaves the fault text in its text cells.
+    const auto shots = runScript("81\n1\n1e38\n{Shot g}");
+    const auto g = lines(formatShotPlain(shots.at(0)));
+    ASSERT_EQ(g.size(), 26u);
+    EXPECT_EQ(g[0], "--- g graphics 320x200 cursor 2,40 running");
+    EXPECT_EQ(g[1], "Data invalid or out of range,           ");
+    for (std::size_t i = 1; i < g.size(); ++i) EXPECT_EQ(g[i].size(), 40u) << i;
+}
+
+TEST(ShotOutput, JsonCarriesEveryField) {
+    const auto shots = runScript("{Shot menu}81\n1\n1e38\n{Shot g}x9");
+    const std::string text = formatShotJson(shots.at(0));
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.find('\n'), text.size() - 1);
+    EXPECT_TRUE(text.starts_with(
+        "{\"shot\": \"menu\", \"mode\": \"text\", \"width\": 80, \"cursor\": [15, 1], "
+        "\"state\": \"running\", \"exit\": null, \"beeps\": 0, \"rows\": [\"╔══"));
+    std::string attrs = "\"attrs\": [[31";
+    for (int i = 1; i < 80; ++i) attrs += ", 31";
+    EXPECT_NE(text.find(attrs + "], [31, 31"), std::string::npos);
+    EXPECT_EQ(text.find("\"pixels\""), std::string::npos);
+
+    const std::string graphics = formatShotJson(shots.at(1));
+    EXPECT_TRUE(graphics.starts_with("{\"shot\": \"g\", \"mode\": \"graphics\", \"width\": 40"));
+    const std::size_t pixels = graphics.find("\"pixels\": [\"");
+    ASSERT_NE(pixels, std::string::npos);
+    const std::string firstRow = graphics.substr(pixels + 12, 320);
+    EXPECT_EQ(firstRow.find_first_not_of("0123"), std::string::npos);
+    EXPECT_NE(firstRow.find('3'), std::string::npos);  // the "D" of the fault text
+
+    const std::string exited = formatShotJson(shots.at(2));
+    EXPECT_NE(exited.find("\"state\": \"exited\", \"exit\": 0,"), std::string::npos);
+}
+
+TEST(ShotOutput, JsonEscapesQuotesBackslashesAndControls) {
+    Shot shot;
+    shot.name = "n";
+    shot.state = "running";
+    shot.rows = {"a\"b\\c\x01"};
+    EXPECT_NE(formatShotJson(shot).find("\"rows\": [\"a\\\"b\\\\c\\u0001\"]"), std::string::npos);
+}
+
+struct DriverRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built executable with a script on standard input.
+DriverRun runDriver(const std::string& arguments, const std::string& script) {
+    // Tests run in parallel processes: each run has files of its own.
+    static int runs = 0;
+    const std::string base = ::testing::TempDir() + "voltkit_script_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             std::to_string(++runs);
+    { std::ofstream(base + ".keys", std::ios::binary) << script; }
+    const std::string command = std::string(VOLTKIT_BINARY_DIR) + "/voltkit-script " + arguments +
+                                " <" + base + ".keys >" + base + ".out 2>" + base + ".err";
+    DriverRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto slurp = [](const std::string& path) {
+        std::ostringstream text;
+        text << std::ifstream(path, std::ios::binary).rdbuf();
+        return text.str();
+    };
+    run.out = slurp(base + ".out");
+    run.err = slurp(base + ".err");
+    return run;
+}
+
+TEST(VoltkitScript, PlaysAScriptToItsEndWithStatusZero) {
+    const DriverRun run = runDriver("", "{Shot menu}2{Shot two}");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const auto out = lines(run.out);
+    ASSERT_EQ(out.size(), 3u * 26u);
+    EXPECT_EQ(out[0], "--- menu text 80x25 cursor 15,1 running");
+    EXPECT_TRUE(out[26].starts_with("--- two text 80x25 cursor 17,"));
+    EXPECT_TRUE(out[52].starts_with("--- end text 80x25 cursor 17,"));
+}
+
+TEST(VoltkitScript, ReportsTheProgramsOwnStatusInTheOutput) {
+    const DriverRun run = runDriver("--json", "9");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("{\"shot\": \"end\", \"mode\": \"text\""));
+    EXPECT_NE(run.out.find("\"state\": \"exited\", \"exit\": 0"), std::string::npos);
+}
+
+TEST(VoltkitScript, KeysFromAFileAndWithoutAPointer) {
+    const std::string keys = ::testing::TempDir() + "voltkit_script_keys_from_a_file.txt";
+    std::ofstream(keys) << "{Click 13 1}{Shot a}9";
+    const DriverRun run = runDriver("--no-pointer --keys " + keys, "ignored");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("--- a text 80x25 cursor 15,1 running\n"));
+    EXPECT_NE(run.out.find("--- end text 80x25 cursor 1,1 exited 0"), std::string::npos);
+}
+
+TEST(VoltkitScript, RefusesBadOptionsAndScriptsWithStatusTwo) {
+    struct Case {
+        const char* name;
+        const char* arguments;
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown option", "--colour", "", "voltkit-script: unknown option '--colour'"},
+        {"missing value", "--timeout", "", "voltkit-script: --timeout needs a value"},
+        {"bad time out", "--timeout soon", "",
+         "voltkit-script: --timeout needs a number of seconds above 0, not 'soon'"},
+        {"missing file", "--keys /nonexistent/keys", "", "voltkit-script: cannot read"},
+        {"bad script", "", "1\n{Click 0 1}",
+         "voltkit-script: line 2, column 1: row must be 1 to 25, not 0"},
+    };
+    for (const Case& c : cases) {
+        const DriverRun run = runDriver(c.arguments, c.script);
+        EXPECT_EQ(run.status, 2) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_TRUE(run.err.starts_with(c.message)) << c.name << ": " << run.err;
+    }
+}
+
+TEST(VoltkitScript, WritesAPngForEachGraphicsShot) {
+    const std::string prefix = ::testing::TempDir() + "voltkit_script_png";
+    std::remove((prefix + "-g.png").c_str());
+    std::remove((prefix + "-menu.png").c_str());
+    const DriverRun run = runDriver("--png " + prefix, "{Shot menu}81\n1\n1e38\n{Shot g}");
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream png(prefix + "-g.png", std::ios::binary);
+    ASSERT_TRUE(png.good());
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_FALSE(std::ifstream(prefix + "-menu.png").good());  // text shots have none
+
+    const DriverRun bad = runDriver("--png /nonexistent/dir/p", "81\n1\n1e38\n{Shot g}");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.starts_with("voltkit-script: ")) << bad.err;
+}
+
+TEST(VoltkitScript, ATimedOutProgramGivesStateTimeoutAndStatusFour) {
+    // No program gets from start to its first wait within a nanosecond.
+    const DriverRun run = runDriver("--timeout 1e-9", "{Shot menu}");
+    EXPECT_EQ(run.status, 4);
+    const auto out = lines(run.out);
+    ASSERT_EQ(out.size(), 26u);
+    EXPECT_TRUE(out[0].starts_with("--- menu text 80x25 cursor ")) << out[0];
+    EXPECT_TRUE(out[0].ends_with(" timeout")) << out[0];
+}
+
+}  // namespace
+}  // namespace vk
