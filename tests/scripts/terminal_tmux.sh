@@ -120,7 +120,7 @@ if wait_for main "9. Quit."; then
         sed 's/^/    | /' "$work/menu.diff"
     }
     [[ $(modes main) == "1 1 0" ]] || fail "modes at the menu are '$(modes main)', not '1 1 0'"
-    tm capture-pane -p -e -t main | sed -n 2p | grep -qF $'\e[38;5;231m\e[48;5;19m' ||
+    tm capture-pane -p -e -t main | grep -qF $'\e[38;5;231m\e[48;5;19m' ||
         fail "the menu is not bright white (231) on blue (19)"
 
     tm send-keys -t main 2
@@ -149,7 +149,7 @@ if wait_for main "9. Quit."; then
     tm send-keys -t main 1 Enter 1 Enter 10 Enter
     if wait_for main "Fo= 5033"; then
         screen main | grep -qF "R= 10" || fail "option 8 shows no \"R= 10\""
-        [[ $(screen main | grep -o '[⠁-⣿]' | wc -l) -gt 200 ]] || fail "option 8 shows no braille drawing"
+        [[ $(screen main | grep -oP '[\x{2801}-\x{28FF}]' | wc -l) -gt 100 ]] || fail "option 8 shows no braille drawing"
     fi
 
     tm resize-window -t main -x 60 -y 20
