@@ -365,7 +365,10 @@ void TerminalDevices::render(const TextScreen& screen) {
         imageOnScreen_ = false;
         return;
     }
-    const bool all = redrawAll_ || smallShown_;
+    const bool graphics = screen.mode() == 1;
+    const bool sixel = graphics && sixelScale_ > 0;
+    // Cells that ncurses believes blank may still show the image: repaint them all.
+    const bool all = redrawAll_ || smallShown_ || (imageOnScreen_ && !sixel);
     if (all) {
         werase(stdscr);
         clearok(curscr, TRUE);
@@ -375,10 +378,9 @@ void TerminalDevices::render(const TextScreen& screen) {
     redrawAll_ = false;
 
     Frame frame;
-    const bool graphics = screen.mode() == 1;
     if (graphics) {
         copyGraphics(screen.graphics(), *image_);
-        frame = sixelScale_ > 0 ? backdropFrame(*image_) : brailleFrame(*image_);
+        frame = sixel ? backdropFrame(*image_) : brailleFrame(*image_);
     } else {
         frame = textFrame(screen);
         if (pointerShown_ && pointer_.known()) {
@@ -402,7 +404,7 @@ void TerminalDevices::render(const TextScreen& screen) {
             cursorShapeSent_ = shape;
         }
     }
-    if (graphics && sixelScale_ > 0) {
+    if (sixel) {
         if (cellsChanged || !imageOnScreen_ || !imageSent_ || !(*imageSent_ == *image_)) {
             sendImage();
         }
