@@ -3,13 +3,16 @@
 namespace vk {
 
 ImpedanceTotals ImpedanceTotals::over(const std::array<ComponentSlot, 3>& slots) {
-    Wide resistance = 0, capacitive = 0, inductive = 0;
+    // Running totals: each addition is stored as a 32-bit real before the next slot is added.
+    ImpedanceTotals totals;
     for (const ComponentSlot& slot : slots) {
-        resistance += slot.resistance;
-        capacitive += slot.capacitiveReactance;
-        inductive += slot.inductiveReactance;
+        const float resistance = toSingle(Wide{totals.resistance} + slot.resistance);
+        const float capacitive =
+            toSingle(Wide{totals.capacitiveReactance} + slot.capacitiveReactance);
+        const float inductive = toSingle(Wide{totals.inductiveReactance} + slot.inductiveReactance);
+        totals = {resistance, capacitive, inductive};
     }
-    return {toSingle(resistance), toSingle(capacitive), toSingle(inductive)};
+    return totals;
 }
 
 void ImpedanceTotals::subtract(const ComponentSlot& slot) {

@@ -14,7 +14,7 @@ struct ImpedanceTotals {
     float capacitiveReactance = 0;
     float inductiveReactance = 0;
 
-    // The totals of all three slots, summed in the wide format and stored once.
+    // The running totals over slots 1 to 3, stored after each slot is added.
     static ImpedanceTotals over(const std::array<ComponentSlot, 3>& slots);
     // Takes one slot's parts out of the totals.
     void subtract(const ComponentSlot& slot);

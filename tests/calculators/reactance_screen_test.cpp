@@ -48,6 +48,16 @@ TEST(ReactanceScreen, EntriesAskedAndValuesDerived) {
          "10\n\n1.5\n\n\n",
          {true, true, true, false, true, true},
          {"10.0000", "1.1258", "1.5000", "94.2477", "", ""}},
+        // L x 1000 is a 32-bit product (4444.4442 if it were wider), C x 1000000 a 64-bit one
+        // (4444.4443 if it were 32-bit).
+        {"L alone is shown as a 32-bit product",
+         "4444.4444\n\n\n\n1\n\n",
+         {true, true, true, true, true, true},
+         {"4444.4443", "", "", "", "1.0000", ""}},
+        {"C alone is shown as a 64-bit product",
+         "\n4444.4444\n\n\n1\n\n",
+         {true, true, true, true, true, true},
+         {"", "4444.4446", "", "", "1.0000", ""}},
     };
     for (const ReactanceCase& c : cases) {
         auto shots = runShots("5" + std::string(c.keys) + "{Shot result}");

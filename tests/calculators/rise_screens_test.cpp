@@ -102,6 +102,13 @@ TEST(CapacitorRiseScreen, OneSkippedQuantityIsSolvedAfterTheVoltage) {
              allAsked,
              {"1.0000", "", "10.0000", "", "5.0000"},
              {}},
+            // The capacity is shown through the 64-bit factor (4444.4443 as a 32-bit product),
+            // the time as a 32-bit product.
+            {"shown kinds: capacity 64-bit, time 32-bit",
+             "4444.4444\n\n\n4444.4444\n\n",
+             allAsked,
+             {"4444.4446", "", "", "4444.4443", ""},
+             {}},
         });
 }
 

@@ -106,6 +106,16 @@ TEST(DividerSolution, LowerNodesSubtractFromTheStoredTotals) {
     EXPECT_FLOAT_EQ(solution->nodeVolts[2], 1E-10f);
 }
 
+// Each slot's part is added to the stored running total: 1E8 + 4 rounds back to 1E8 twice,
+// where one wide sum of all three would give 100000008.
+TEST(DividerSolution, RunningTotalsAreStoredAfterEachSlot) {
+    std::array<ComponentSlot, 3> slots{};
+    slots[0].resistance = 1E8f;
+    slots[1].resistance = 4;
+    slots[2].resistance = 4;
+    EXPECT_EQ(ImpedanceTotals::over(slots).resistance, 1E8f);
+}
+
 TEST(DividerSolution, ResultsBeyondSinglePrecisionOverflow) {
     std::array<ComponentSlot, 3> slots{};
     slots[0].resistance = 1E-30f;
