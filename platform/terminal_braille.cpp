@@ -59,6 +59,8 @@ void placeRun(Frame& frame, const GraphicsImage& image, int row, int first, int 
     }
 }
 
+constexpr int maxBlanksInRun = 2;
+
 bool isText(char32_t c) {
     return c != 0 && c != U' ';
 }
@@ -72,8 +74,8 @@ Frame brailleFrame(const GraphicsImage& image) {
             frame.at(row, column) = dotCell(image, row, column);
         }
     }
-    // Runs of characters, split where two or more blanks (or empty cells) stand between them so
-    // that separate labels keep their own places.
+    // Runs of characters, split where more than two blanks (or an empty cell) stand between
+    // them, so that separate labels keep their own places while "Q=  3.4" stays one.
     for (int row = 0; row < GraphicsImage::textRows; ++row) {
         int column = 0;
         while (column < GraphicsImage::textColumns) {
@@ -84,15 +86,13 @@ Frame brailleFrame(const GraphicsImage& image) {
             const int first = column;
             int last = column + 1;
             while (last < GraphicsImage::textColumns) {
-                if (isText(image.textAt(row, last))) {
-                    ++last;
-                } else if (image.textAt(row, last) == U' ' &&
-                           last + 1 < GraphicsImage::textColumns &&
-                           isText(image.textAt(row, last + 1))) {
-                    last += 2;
-                } else {
-                    break;
+                int next = last;
+                while (next < GraphicsImage::textColumns && next - last < maxBlanksInRun &&
+                       image.textAt(row, next) == U' ') {
+                    ++next;
                 }
+                if (next == GraphicsImage::textColumns || !isText(image.textAt(row, next))) break;
+                last = next + 1;
             }
             placeRun(frame, image, row, first, last);
             column = last;

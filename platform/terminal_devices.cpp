@@ -122,6 +122,7 @@ TerminalDevices::TerminalDevices() : session_(std::make_unique<Session>()) {
     curs_set(0);
     if (has_colors()) {
         start_color();
+        use_default_colors();  // beyond the 80 x 25 cells: the terminal's own colours
         depth_ = colorDepthFor(COLORS, tigetflag("RGB") > 0);
     }
 
@@ -165,9 +166,12 @@ void TerminalDevices::close() {
     writeOut(extra);
     if (pointerPresent_) mousemask(0, nullptr);
     curs_set(1);
+    const bool alternateScreen = !capability("rmcup").empty();
     endwin();
     delscreen(session_->screen);
     session_->screen = nullptr;
+    // Without an alternate screen the last screen stays: what follows goes below it.
+    if (!alternateScreen) writeOut("\r\n");
     TerminalRestore::uninstall();
 }
 
@@ -361,7 +365,10 @@ void TerminalDevices::render(const TextScreen& screen) {
         imageOnScreen_ = false;
         return;
     }
-    const bool all = redrawAll_ || smallShown_;
+    const bool graphics = screen.mode() == 1;
+    const bool sixel = graphics && sixelScale_ > 0;
+    // Cells that ncurses believes blank may still show the image: repaint them all.
+    const bool all = redrawAll_ || smallShown_ || (imageOnScreen_ && !sixel);
     if (all) {
         werase(stdscr);
         clearok(curscr, TRUE);
@@ -371,13 +378,12 @@ void TerminalDevices::render(const TextScreen& screen) {
     redrawAll_ = false;
 
     Frame frame;
-    const bool graphics = screen.mode() == 1;
     if (graphics) {
         copyGraphics(screen.graphics(), *image_);
-        frame = sixelScale_ > 0 ? backdropFrame(*image_) : brailleFrame(*image_);
+        frame = sixel ? backdropFrame(*image_) : brailleFrame(*image_);
     } else {
         frame = textFrame(screen);
-        if (pointerShown_) {
+        if (pointerShown_ && pointer_.known()) {
             // The text-mode pointer: the cell's colours inverted.
             FrameCell& cell = frame.at(pointer_.row(), pointer_.column());
             cell.foreground ^= 7;
@@ -398,7 +404,7 @@ void TerminalDevices::render(const TextScreen& screen) {
             cursorShapeSent_ = shape;
         }
     }
-    if (graphics && sixelScale_ > 0) {
+    if (sixel) {
         if (cellsChanged || !imageOnScreen_ || !imageSent_ || !(*imageSent_ == *image_)) {
             sendImage();
         }

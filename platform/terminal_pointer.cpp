@@ -31,6 +31,7 @@ constexpr int unitsPerCell = 8;
 }  // namespace
 
 void PointerTracker::apply(const MouseReport& report) {
+    known_ = true;
     row_ = std::clamp(report.row, 0, 24);
     column_ = std::clamp(report.column, 0, 79);
     const auto events = static_cast<mmask_t>(report.events);

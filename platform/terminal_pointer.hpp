@@ -22,9 +22,12 @@ class PointerTracker {
     // The cell under the pointer, from 0.
     int row() const { return row_; }
     int column() const { return column_; }
+    // False until the terminal has reported the pointer's position.
+    bool known() const { return known_; }
     void reset();
 
   private:
+    bool known_ = false;
     int row_ = 0;
     int column_ = 0;
     int buttons_ = 0;

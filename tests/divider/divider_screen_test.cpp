@@ -102,12 +102,28 @@ TEST(DividerScreen, ResistorAndCapacitorWithBareThirdSlot) {
     EXPECT_TRUE(columnRun(shot, 143, 110, 159, '3'));
 }
 
-TEST(DividerScreen, EmptyVoltageEntryDrivesOneVolt) {
-    const Shot shot = shotOf("41\n\nR1k\nR1k\n\n{Shot schematic}");
+TEST(DividerScreen, EmptyZeroOrNegativeVoltageDrivesOneVolt) {
+    for (const char* volts : {"", "0", "-5"}) {
+        const Shot shot = shotOf(std::string("41\n") + volts + "\nR1k\nR1k\n\n{Shot schematic}");
+        ASSERT_EQ(shot.mode, 1) << volts;
+        EXPECT_EQ(shot.rows[1], voltsRow("    1.0000")) << volts;
+        EXPECT_EQ(shot.rows[7], voltsRow("    0.5000")) << volts;
+        EXPECT_EQ(shot.rows[22], footRow("     1.0000", "     0.5000")) << volts;
+    }
+}
+
+// A second run starts afresh: a slot left empty is bare wire, whatever it held before.
+TEST(DividerScreen, SecondRunKeepsNothingOfTheFirst) {
+    const Shot shot = shotOf(
+        "41\n10\nR1k\nC.1u\nL5m\n{Shot first}x"
+        "42\n4\n\nR8\n\n{Shot schematic}");
     ASSERT_EQ(shot.mode, 1);
-    EXPECT_EQ(shot.rows[1], voltsRow("    1.0000"));
-    EXPECT_EQ(shot.rows[7], voltsRow("    0.5000"));
-    EXPECT_EQ(shot.rows[22], footRow("     1.0000", "     0.5000"));
+    EXPECT_EQ(shot.rows[1], blankRow);
+    EXPECT_EQ(shot.rows[4], blankRow);
+    EXPECT_EQ(shot.rows[7], voltsRow("    4.0000"));
+    EXPECT_EQ(shot.rows[10], textRow("R8"));
+    EXPECT_EQ(shot.rows[13], blankRow);
+    EXPECT_EQ(shot.rows[22], footRow("     2.0000", "   500.0000"));
 }
 
 TEST(DividerScreen, InductorLiftsTheMiddleNodeAboveTheSource) {

@@ -65,4 +65,30 @@ inline int expectCurve(const PixelSource& screen, const std::vector<PixelPositio
     return checked;
 }
 
+// Nothing is lit but the two axes, the label cells and the segments from the pen's rest at
+// (15, 200) through the points: each lit pixel lies within the bounds of one segment. Catches
+// lines drawn from anywhere else, such as a curve that starts from where the axes left the pen.
+inline void expectOnlyAxesAndCurve(const PixelSource& screen,
+                                   const std::vector<PixelPosition>& points) {
+    auto onAxis = [](PixelPosition at) { return (at.x == 15 && at.y <= 190) || at.y == 190; };
+    auto onSegment = [&points](PixelPosition at) {
+        PixelPosition previous{15, 200};
+        for (PixelPosition point : points) {
+            if (at.x >= std::min(previous.x, point.x) && at.x <= std::max(previous.x, point.x) &&
+                at.y >= std::min(previous.y, point.y) && at.y <= std::max(previous.y, point.y)) {
+                return true;
+            }
+            previous = point;
+        }
+        return false;
+    };
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const PixelPosition at{x, y};
+            if (screen.colour(at) == 0 || onAxis(at) || screen.underText(at)) continue;
+            EXPECT_TRUE(onSegment(at)) << "stray pixel " << x << "," << y;
+        }
+    }
+}
+
 }  // namespace vk::test

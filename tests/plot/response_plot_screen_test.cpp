@@ -110,7 +110,19 @@ TEST(ResponsePlotScreen, WorkedCircuit) {
             EXPECT_EQ(pixels.colour({x, 190}), 3) << "axis x " << x;
         }
     }
-    EXPECT_GT(test::expectCurve(pixels, test::plottedPoints(1, 1, 10)), 250);
+    const std::vector<PixelPosition> points = test::plottedPoints(1, 1, 10);
+    EXPECT_GT(test::expectCurve(pixels, points), 250);
+    test::expectOnlyAxesAndCurve(pixels, points);
+}
+
+TEST(ResponsePlotScreen, SecondRunStartsItsPointsAgainAtTheLeft) {
+    // The menu clears the point counter, so a second plot is the same as the first.
+    const auto shots = runScript("81\n1\n10\n{Shot first}x81\n1\n10\n{Shot second}");
+    const Shot first = shotNamed(shots, "first");
+    const Shot second = shotNamed(shots, "second");
+    ASSERT_EQ(second.mode, 1);
+    EXPECT_EQ(second.rows, first.rows);
+    EXPECT_EQ(second.pixels, first.pixels);
 }
 
 TEST(ResponsePlotScreen, SharpResonanceShowsTheRatioMet) {

@@ -93,7 +93,9 @@ TEST(ResponsePlot, WorkedCircuitEndsWaitingOnThePlot) {
     EXPECT_EQ(run.console.screen().mode(), 1);
     EXPECT_EQ(run.quantities.pointCounter, 321.0f);
     EXPECT_EQ(run.gridRow(6).substr(0, 10), " 10.50 dB ");
-    EXPECT_GT(test::expectCurve(run.pixels(), test::plottedPoints(1, 1, 10)), 250);
+    const std::vector<PixelPosition> points = test::plottedPoints(1, 1, 10);
+    EXPECT_GT(test::expectCurve(run.pixels(), points), 250);
+    test::expectOnlyAxesAndCurve(run.pixels(), points);
 }
 
 TEST(ResponsePlot, LabelRowBelowTheGridFaultsAfterTheCurve) {
@@ -102,7 +104,9 @@ TEST(ResponsePlot, LabelRowBelowTheGridFaultsAfterTheCurve) {
     ASSERT_EQ(run.fault, FaultKind::illegalFunctionCall);
     EXPECT_EQ(run.waits.count, 0);
     EXPECT_EQ(run.console.screen().mode(), 1);
-    EXPECT_GT(test::expectCurve(run.pixels(), test::plottedPoints(1, 1, 100)), 50);
+    const std::vector<PixelPosition> points = test::plottedPoints(1, 1, 100);
+    EXPECT_GT(test::expectCurve(run.pixels(), points), 50);
+    test::expectOnlyAxesAndCurve(run.pixels(), points);
     // The labels that come after the level label are not printed.
     EXPECT_EQ(run.gridRow(1), std::string(40, ' '));
 }

@@ -1,11 +1,14 @@
 // The menu, selection, fault screen and quit, played through the scripted platform.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "console/devices.hpp"
 #include "platform/script_runner.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/program.hpp"
 
 namespace vk {
 namespace {
@@ -83,6 +86,58 @@ TEST(MainMenu, OtherKeysAndClicksSelectNothing) {
         const auto shots = runScript(std::string(c.script) + "{Shot after}");
         EXPECT_TRUE(isMenu(shotNamed(shots, "after"))) << c.name;
         EXPECT_EQ(shotNamed(shots, "after").cursor, (TextPosition{15, 1})) << c.name;
+    }
+}
+
+// Hands out one key at each wait and counts the screen operations in between: every one of
+// them asks the platform for a pending break.
+class KeyPerWaitDevices : public Devices {
+  public:
+    struct Done {};
+
+    explicit KeyPerWaitDevices(std::deque<std::string> keys) : keysToType_(std::move(keys)) {}
+
+    std::string takeKey() override {
+        std::string key = std::move(waiting_);
+        waiting_.clear();
+        return key;
+    }
+    bool takeBreak() override {
+        ++operations_;
+        return false;
+    }
+    bool takePause() override { return false; }
+    void discardKeys() override { waiting_.clear(); }
+    int pointerReset() override { return 0; }
+    void pointerShow() override {}
+    void pointerHide() override {}
+    PointerReading pointerRead() override { return {}; }
+    void beep() override {}
+    void idle(const TextScreen&) override {
+        operationsPerWait.push_back(operations_);
+        operations_ = 0;
+        if (keysToType_.empty()) throw Done{};
+        waiting_ = std::move(keysToType_.front());
+        keysToType_.pop_front();
+    }
+
+    std::vector<int> operationsPerWait;
+
+  private:
+    std::deque<std::string> keysToType_;
+    std::string waiting_;
+    int operations_ = 0;
+};
+
+TEST(MainMenu, IgnoredKeysDoNotRedrawTheMenu) {
+    KeyPerWaitDevices devices({"0", "a", " ", std::string("\0H", 2), "\x1B"});
+    EXPECT_THROW(runProgram(devices), KeyPerWaitDevices::Done);
+    const std::vector<int>& counts = devices.operationsPerWait;
+    ASSERT_EQ(counts.size(), 6u);
+    // Drawing the menu takes hundreds of screen operations; a wait pass only a few.
+    ASSERT_GT(counts[0], 200);
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+        EXPECT_LT(counts[i], 10) << "wait " << i;
     }
 }
 

@@ -44,10 +44,15 @@ class RecordingDevices : public Devices {
     void idle(const TextScreen&) override {
         calls.push_back("idle");
         if (++idles > 100) throw std::runtime_error("the wait never ended");
+        if (!keysAtIdle.empty()) {
+            keys.push_back(keysAtIdle.front());
+            keysAtIdle.pop_front();
+        }
     }
 
     int present = -1;
     std::deque<std::string> keys;
+    std::deque<std::string> keysAtIdle;  // typed while the program waits, one per idle
     std::deque<PointerReading> readings;
     std::vector<std::string> calls;
     int idles = 0;
@@ -108,15 +113,16 @@ TEST(PointerDevice, RowIsTheVerticalPositionOverEightHalvesToEven) {
     }
 }
 
-TEST(KeyWait, WithoutADriverReadsKeysOnlyAndStillHides) {
+TEST(KeyWait, WithoutADriverReadsKeysOnlyIdlesAndStillHides) {
     Fixture f;
     f.devices.present = 0;
     f.start();
-    f.devices.keys = {std::string("\0;", 2)};
+    f.devices.keysAtIdle = {std::string("\0;", 2)};
     f.wait.waitKeyOrClick();
     EXPECT_EQ(f.wait.lastKey(), std::string("\0;", 2));
     EXPECT_EQ(f.wait.pointerRow(), 0);
-    EXPECT_EQ(f.devices.calls, (std::vector<std::string>{"hide"}));
+    // The pass that finds nothing hands over to the platform instead of polling again.
+    EXPECT_EQ(f.devices.calls, (std::vector<std::string>{"idle", "hide"}));
 }
 
 TEST(KeyWait, AClickEndsTheWaitWithTheRowOfThatPass) {

@@ -32,6 +32,7 @@ TEST(PointerTracker, PressReleaseAndMotion) {
         {"the click is read once", {}, false, 0, 32, 0},
     };
     PointerTracker tracker;
+    EXPECT_FALSE(tracker.known());
     for (const Step& s : steps) {
         if (s.apply) tracker.apply(s.report);
         const PointerReading r = tracker.read();
@@ -49,6 +50,7 @@ TEST(PointerTracker, PressAndReleaseBetweenReadings) {
     EXPECT_EQ(tracker.read().buttons, 1);
     EXPECT_EQ(tracker.read().buttons, 0);
     EXPECT_EQ(tracker.row(), 8);
+    EXPECT_TRUE(tracker.known());
     tracker.apply({5, 8, BUTTON1_PRESSED});
     tracker.reset();
     EXPECT_EQ(tracker.read().buttons, 0);

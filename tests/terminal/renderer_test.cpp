@@ -152,14 +152,16 @@ TEST(BrailleFrame, TextRunsStayTogetherAtTheirPlace) {
     // Glyph pixels under the label, as a printed character leaves them.
     for (int x = 8 * 30; x < 8 * 38; ++x) setPixel(image, x, 8 * 2 + 3, 3);
     setText(image, 2, 30, U"Fo= 5033 ");
-    setText(image, 2, 2, U"1K  2K");
+    setText(image, 2, 2, U"1K   2K");
+    setText(image, 5, 29, U"Q=  3.4");
     const Frame frame = brailleFrame(image);
     // "Fo= 5033" from cell 60, the rest of its area blank, the trailing blank dropped.
     EXPECT_EQ(rowText(frame, 2, 60, 20), U"Fo= 5033            ");
     EXPECT_EQ(frame.at(2, 60).foreground, 15);
-    // Two blanks split labels: each stands where it was printed.
+    // Three blanks split labels: each stands where it was printed; two do not.
     EXPECT_EQ(rowText(frame, 2, 4, 2), U"1K");
-    EXPECT_EQ(rowText(frame, 2, 12, 2), U"2K");
+    EXPECT_EQ(rowText(frame, 2, 14, 2), U"2K");
+    EXPECT_EQ(rowText(frame, 5, 58, 7), U"Q=  3.4");
 }
 
 // Decodes the sixel data that encodeSixel writes back into colour numbers.
