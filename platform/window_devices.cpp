@@ -1,6 +1,8 @@
 #include "platform/window_devices.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "console/text_screen.hpp"
@@ -24,6 +26,14 @@ std::uint64_t nowMs() {
     const std::string reason = SDL_GetError();
     SDL_Quit();
     throw WindowError(std::string(what) + (reason.empty() ? "" : ": " + reason));
+}
+
+// Drivers that show nothing: used only when asked for by name (tests, benchmarks).
+bool invisibleDriverUnasked() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (driver != "dummy" && driver != "offscreen") return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || driver != asked;
 }
 
 // The largest whole multiple of the text image that leaves a margin on the display.
@@ -53,6 +63,10 @@ WindowDevices::WindowDevices(const WindowOptions& options)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start the video system");
+    if (invisibleDriverUnasked()) {
+        SDL_SetError("no display (DISPLAY or WAYLAND_DISPLAY is not set)");
+        fail("cannot open a window");
+    }
     const int scale = options.scale > 0 ? options.scale : fittingScale();
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

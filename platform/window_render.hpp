@@ -22,8 +22,10 @@ struct BlinkPhase {
     bool cursorShown = true;
 };
 
-constexpr int characterBlinkHalfMs = 250;  // blinking characters: 2 Hz
-constexpr int cursorBlinkHalfMs = 125;     // the text cursor blinks twice as fast
+// Blinking characters and the text cursor both blink at 2 Hz, in step: the screen changes by
+// blinking at most four times a second.
+constexpr int characterBlinkHalfMs = 250;
+constexpr int cursorBlinkHalfMs = 250;
 
 BlinkPhase blinkPhaseAt(std::uint64_t ms);
 // Milliseconds until the shown screen changes by blinking alone; none when nothing blinks.

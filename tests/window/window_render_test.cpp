@@ -181,9 +181,9 @@ TEST(WindowRender, GraphicsPixelsInTheirShownColoursWithCursor) {
 TEST(WindowRender, BlinkPhaseAndWakeUps) {
     EXPECT_TRUE(blinkPhaseAt(0).charactersShown);
     EXPECT_TRUE(blinkPhaseAt(0).cursorShown);
-    EXPECT_TRUE(blinkPhaseAt(130).charactersShown);
-    EXPECT_FALSE(blinkPhaseAt(130).cursorShown);
+    EXPECT_TRUE(blinkPhaseAt(249).charactersShown);
     EXPECT_FALSE(blinkPhaseAt(260).charactersShown);
+    EXPECT_FALSE(blinkPhaseAt(260).cursorShown);
     EXPECT_TRUE(blinkPhaseAt(510).charactersShown) << "a period of half a second: 2 Hz";
 
     TextScreen screen;
@@ -193,7 +193,7 @@ TEST(WindowRender, BlinkPhaseAndWakeUps) {
     screen.putCharacter('x');
     EXPECT_EQ(msUntilBlinkChange(screen, 100), 150);
     screen.showCursor(CursorShape::underline);
-    EXPECT_EQ(msUntilBlinkChange(screen, 100), 25);
+    EXPECT_EQ(msUntilBlinkChange(screen, 380), 120);
 }
 
 }  // namespace
