@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
@@ -182,6 +183,11 @@ bool TerminalDevices::drain() {
     if (TerminalRestore::takeResumed()) {
         redrawAll_ = true;
         fresh_ = true;
+        // The suspension showed the cursor in its default shape and the resume hid it again,
+        // behind ncurses' back: make ncurses agree, so that the next render sets both anew.
+        curs_set(0);
+        cursorShown_ = false;
+        cursorShapeSent_ = -1;
     }
     const std::vector<DecodedInput> inputs = readWaitingInput(*decoder_);
     for (const DecodedInput& input : inputs) {
@@ -281,7 +287,11 @@ void TerminalDevices::idle(const TextScreen& screen) {
         return;
     }
     pollfd p{inputFd, POLLIN, 0};
-    poll(&p, 1, idleTimeoutMs);
+    if (poll(&p, 1, idleTimeoutMs) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        // The terminal is gone without a hangup signal (it was not the controlling terminal):
+        // end as a hangup does, rather than wake at once forever.
+        raise(SIGHUP);
+    }
     drain();
     fresh_ = false;
 }
