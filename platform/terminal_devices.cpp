@@ -107,9 +107,16 @@ TerminalDevices::TerminalDevices() : session_(std::make_unique<Session>()) {
     sixelScale_ = probeSixelScale();
 
     session_->screen = newterm(nullptr, stdout, stdin);
+    // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
+    if (session_->screen != nullptr && capability("cup").empty()) {
+        endwin();
+        delscreen(session_->screen);
+        session_->screen = nullptr;
+    }
     if (session_->screen == nullptr) {
         TerminalRestore::uninstall();
         const char* term = std::getenv("TERM");
+        if (term == nullptr || *term == '\0') throw TerminalError("TERM is not set");
         throw TerminalError(std::string("cannot use the terminal type \"") + (term ? term : "") +
                             "\"");
     }

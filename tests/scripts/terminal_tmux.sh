@@ -123,6 +123,15 @@ expected_menu() {
     echo "╚${line}╝"
 }
 
+# --- terminal types that cannot show the screen: a message and status 1
+for case in "dumb|terminal type \"dumb\"" "|TERM is not set"; do
+    IFS='|' read -r term message <<<"$case"
+    name="term${term:-unset}"
+    tm new-session -d -s "$name" -x 80 -y 25 -e LANG=C.UTF-8 \
+        "sh -c 'TERM=$term; [ -n \"\$TERM\" ] || unset TERM; \"$voltkit\"; echo \"exit=\$?\"; exec sleep 600'"
+    wait_for "$name" "exit=1" && { shows "$name" "$message" || fail "$name: no message \"$message\""; }
+done
+
 # --- menu, option 2, a click, option 8, the small terminal, quit
 start main
 if wait_for main "9. Quit."; then
