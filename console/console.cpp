@@ -53,7 +53,11 @@ void Console::userBreak() {
         ~Guard() { flag = false; }
     } guard{breaking_};
     breaking_ = true;
-    screen_.printText(breakText, ItemEnd::newline);
+    // Shown where the cursor stands, by the character rule: no fit check and no line end, so
+    // the screen does not scroll under it.
+    for (const char c : breakText) {
+        screen_.putCharacter(static_cast<std::uint8_t>(c));
+    }
     throw UserBreak{};
 }
 

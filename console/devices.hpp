@@ -15,7 +15,7 @@ struct PointerReading {
 };
 
 class Devices {
-public:
+  public:
     virtual ~Devices() = default;
 
     // The next waiting key as pollKey returns it ("" when none): one character, or

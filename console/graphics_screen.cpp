@@ -15,10 +15,11 @@ constexpr int drawingColor = 3;
 constexpr int scrolledRows = 24;  // text rows 1..24 scroll; row 25 never does
 constexpr std::int16_t emptyCell = -1;
 
-// PC colours of colour numbers 1..3 for palettes 0 and 1; bright forms are 8 higher.
-constexpr int paletteColors[2][3] = {{2, 4, 6}, {3, 5, 7}};
+// PC colours of colour numbers 1..3 for palettes 0 (green, red, brown) and 1 (cyan, magenta,
+// white), in their normal forms and in the bright forms shown over backgrounds 8 to 15.
+constexpr int paletteColors[2][3] = {{2, 4, 6}, {3, 5, 15}};
+constexpr int brightPaletteColors[2][3] = {{10, 12, 14}, {11, 13, 15}};
 constexpr int brightBackground = 8;
-constexpr int brightOffset = 8;
 
 }  // namespace
 
@@ -100,8 +101,8 @@ int GraphicsScreen::pixel(PixelPosition at) const {
 
 int GraphicsScreen::shownColor(int colorNumber) const {
     if (colorNumber <= 0 || colorNumber > 3) return background_;
-    int color = paletteColors[palette_][colorNumber - 1];
-    return background_ >= brightBackground ? color + brightOffset : color;
+    const auto& colors = background_ >= brightBackground ? brightPaletteColors : paletteColors;
+    return colors[palette_][colorNumber - 1];
 }
 
 std::optional<std::uint8_t> GraphicsScreen::textAt(TextPosition cell) const {

@@ -10,7 +10,7 @@
 namespace vk {
 
 class GraphicsScreen {
-public:
+  public:
     static constexpr int width = 320;
     static constexpr int height = 200;
     static constexpr int textRows = 25;
@@ -40,7 +40,7 @@ public:
     std::optional<std::uint8_t> textAt(TextPosition cell) const;
     PixelPosition pen() const { return {penX_, penY_}; }
 
-private:
+  private:
     std::array<std::uint8_t, width * height> pixels_{};
     std::array<std::int16_t, textRows * textColumns> text_{};  // -1 when empty
     int background_ = 0;

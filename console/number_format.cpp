@@ -1,6 +1,7 @@
 #include "console/number_format.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -33,13 +34,18 @@ struct Magnitude {
 
 Decimal expand(double magnitude) {
     if (magnitude == 0) return {};
+    // to_chars, unlike printf, ignores the locale's decimal point (the terminal sets LC_ALL).
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.*e", expansionDigits - 1, magnitude);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                       std::chars_format::scientific, expansionDigits - 1);
     // buffer is "d.ddddddddddddddde+XX"
     Decimal decimal;
     decimal.digits.push_back(buffer[0]);
     decimal.digits.append(buffer + 2, expansionDigits - 1);
-    decimal.pointPosition = std::atoi(buffer + expansionDigits + 2) + 1;
+    const char* sign = buffer + expansionDigits + 2;
+    int exponent = 0;
+    std::from_chars(sign + 1, written.ptr, exponent);
+    decimal.pointPosition = (*sign == '-' ? -exponent : exponent) + 1;
     return decimal;
 }
 

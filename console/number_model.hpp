@@ -28,12 +28,12 @@ std::string_view faultText(FaultKind kind);
 
 // Raised by every operation that cannot complete; handled by the fault screen.
 class Fault : public std::exception {
-public:
+  public:
     explicit Fault(FaultKind kind) : kind_(kind) {}
     FaultKind kind() const { return kind_; }
     const char* what() const noexcept override;
 
-private:
+  private:
     FaultKind kind_;
 };
 

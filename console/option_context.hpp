@@ -28,7 +28,7 @@ struct EntryPositions {
 
 // The wait every screen ends with: any key or pointer button press.
 class Waiter {
-public:
+  public:
     virtual ~Waiter() = default;
     virtual void waitKeyOrClick() = 0;
 };

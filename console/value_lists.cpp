@@ -49,39 +49,34 @@ Value ValueLists::read(ReadItem readItem, Value empty) {
     return value;
 }
 
+namespace {
+
+// Reads one number item, turning the reader's refusals into faults.
+double scanListNumber(std::string_view text, std::size_t& at) {
+    const NumberScan scan = scanNumber(text, at);
+    switch (scan.refusal) {
+        case NumberRefusal::overflow:
+            throw Fault(FaultKind::overflow);
+        case NumberRefusal::typeMismatch:
+            throw Fault(FaultKind::typeMismatch);
+        case NumberRefusal::none:
+            break;
+    }
+    at = scan.end;
+    return scan.value;
+}
+
+}  // namespace
+
 float ValueLists::readNumber() {
     return read(
-        [](std::string_view text, std::size_t& at) {
-            const NumberScan scan = scanNumber(text, at);
-            switch (scan.refusal) {
-                case NumberRefusal::overflow:
-                    throw Fault(FaultKind::overflow);
-                case NumberRefusal::typeMismatch:
-                    throw Fault(FaultKind::typeMismatch);
-                case NumberRefusal::none:
-                    break;
-            }
-            at = scan.end;
-            return toSingle(scan.value);
-        },
+        [](std::string_view text, std::size_t& at) { return toSingle(scanListNumber(text, at)); },
         0.0f);
 }
 
 std::int16_t ValueLists::readWhole() {
     return read(
-        [](std::string_view text, std::size_t& at) {
-            const NumberScan scan = scanNumber(text, at);
-            switch (scan.refusal) {
-                case NumberRefusal::overflow:
-                    throw Fault(FaultKind::overflow);
-                case NumberRefusal::typeMismatch:
-                    throw Fault(FaultKind::typeMismatch);
-                case NumberRefusal::none:
-                    break;
-            }
-            at = scan.end;
-            return toInt16(scan.value);
-        },
+        [](std::string_view text, std::size_t& at) { return toInt16(scanListNumber(text, at)); },
         std::int16_t{0});
 }
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev libpng-dev
-          clang libclang-rt-14-dev tmux console-setup-linux console-data libbenchmark-dev
+          clang clang-format libclang-rt-14-dev tmux console-setup-linux console-data libbenchmark-dev
           zlib1g-dev)
 
 missing=()

@@ -12,42 +12,28 @@ namespace vk {
 
 namespace {
 
-using Option = void (*)(ProgramStore&);
+using Option = void (*)(OptionContext&, ProgramStore&);
 
 // Menu choices 1 to 8; choice 9 quits.
 const std::array<Option, 8> options = {
-    [](ProgramStore& store) {
-        OptionContext context = store.optionContext();
-        runReferencePages(context);
-    },
-    [](ProgramStore& store) {
-        OptionContext context = store.optionContext();
+    [](OptionContext& context, ProgramStore&) { runReferencePages(context); },
+    [](OptionContext& context, ProgramStore& store) {
         runOhmsLawSolver(context, store.calculators);
     },
-    [](ProgramStore& store) {
-        OptionContext context = store.optionContext();
+    [](OptionContext& context, ProgramStore& store) {
         runResistorNetwork(context, store.calculators, store.series);
     },
-    [](ProgramStore& store) {
-        OptionContext context = store.optionContext();
-        runDivider(context, store.divider);
-    },
-    [](ProgramStore& store) {
-        OptionContext context = store.optionContext();
+    [](OptionContext& context, ProgramStore& store) { runDivider(context, store.divider); },
+    [](OptionContext& context, ProgramStore& store) {
         runReactanceSolver(context, store.calculators);
     },
-    [](ProgramStore& store) {
-        OptionContext context = store.optionContext();
+    [](OptionContext& context, ProgramStore& store) {
         runCapacitorRise(context, store.calculators);
     },
-    [](ProgramStore& store) {
-        OptionContext context = store.optionContext();
+    [](OptionContext& context, ProgramStore& store) {
         runInductorRise(context, store.calculators);
     },
-    [](ProgramStore& store) {
-        OptionContext context = store.optionContext();
-        runResponsePlot(context, store.plot);
-    },
+    [](OptionContext& context, ProgramStore& store) { runResponsePlot(context, store.plot); },
 };
 
 constexpr std::int16_t quitChoice = 9;
@@ -81,7 +67,8 @@ int menuLoop(ProgramStore& store) {
             drawMainMenu(store.console.screen(), store.constants);
             const std::int16_t choice = selectOption(store);
             if (choice == quitChoice) return quit(store);
-            options.at(static_cast<std::size_t>(choice - 1))(store);
+            OptionContext context = store.optionContext();
+            options.at(static_cast<std::size_t>(choice - 1))(context, store);
         } catch (const Fault&) {
             faulted = true;
         }

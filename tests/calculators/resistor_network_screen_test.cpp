@@ -120,6 +120,19 @@ TEST(ResistorNetworkScreen, FaultsEndOnTheFaultScreen) {
     }
 }
 
+TEST(ResistorNetworkScreen, ALaterRunNumbersItsEntriesFromROneAgain) {
+    // After a completed run and after a fault, the menu has cleared the entry count.
+    for (const char* first : {"4700\n\n{Shot first}x", "-5\n\n{Shot first}x"}) {
+        auto shots = runShots("3" + std::string(first) + "31000\n\n{Shot again}");
+        const Shot& again = shots.at("again");
+        expectFields(again, {{17, 12, "   R1? 1000      R2? "}}, first);
+        expectFields(again,
+                     results(19, {"1000.0000", "1000.0000", "1000.0000", "999.9999", "1000.0000",
+                                  "1000.0000"}),
+                     first);
+    }
+}
+
 TEST(ResistorNetworkScreen, ThirtySixEntriesScrollWithoutAFault) {
     std::string keys;
     for (int i = 0; i < 35; ++i) keys += "1\n";

@@ -124,6 +124,21 @@ TEST(CapacitorRiseScreen, SkippedFieldsAndNegativeEntriesKeepWhatWasTyped) {
                  "negative resistance");
 }
 
+// A first run that solved the fifth quantity, then a second run with one of the first four
+// skipped: the menu has cleared the fifth, so it is asked again on row 21.
+void expectSecondRunAsksTheFifth(char option, const std::string& firstRun) {
+    const std::string digit(1, option);
+    auto shots = runShots(digit + firstRun + "{Shot first}x" + digit + "\n1\n1\n1\n{Shot again}");
+    const Shot& again = shots.at("again");
+    expectFields(again, riseFields(allAsked, {"", "1.0000", "1.0000", "1.0000", ""}),
+                 std::string(1, option) + ": second run");
+    EXPECT_EQ(again.cursor, (TextPosition{21, 52})) << option;
+}
+
+TEST(CapacitorRiseScreen, ASecondRunAsksTheVoltageAgain) {
+    expectSecondRunAsksTheFifth('6', "1\n1000\n10\n1\n");
+}
+
 TEST(CapacitorRiseScreen, AVoltageAtOrAboveTheSupplyFaults) {
     expectFaults('6', {{"equal to the supply", "1\n1000\n10\n\n10\n"},
                        {"above the supply", "1\n1000\n10\n\n12\n"}});
@@ -177,6 +192,10 @@ TEST(InductorRiseScreen, EachSkippedQuantityIsSolvedAfterTheCurrent) {
                            {"", "10.0000", "100.0000", "15.0000", "100.0000"},
                            {{17, 51, 14, 9.98, 0.005}}},
                       });
+}
+
+TEST(InductorRiseScreen, ASecondRunAsksTheCurrentAgain) {
+    expectSecondRunAsksTheFifth('7', "10\n10\n100\n1\n");
 }
 
 TEST(InductorRiseScreen, ACurrentAtOrAboveTheSteadyCurrentFaults) {

@@ -201,11 +201,11 @@ TEST(ConsoleBreak, NoticedAtTheNextScreenOperation) {
     f.devices.breakPending = true;
     EXPECT_THROW(f.console.screen().printText("cd", ItemEnd::stay), UserBreak);
     EXPECT_EQ(f.row(3), paddedRow("ab*Break*"));
-    EXPECT_EQ(f.console.screen().cursor(), (TextPosition{4, 1}));
+    EXPECT_EQ(f.console.screen().cursor(), (TextPosition{3, 10}));
     EXPECT_TRUE(f.devices.keys.empty());
     // The break is handled once; the console goes on working afterwards.
     f.console.screen().printText("ok", ItemEnd::stay);
-    EXPECT_EQ(f.row(4), paddedRow("ok"));
+    EXPECT_EQ(f.row(3), paddedRow("ab*Break*ok"));
 }
 
 TEST(ConsoleBreak, PollKeyChecksFirstAndCtrlCIsAnOrdinaryKeyThere) {

@@ -186,6 +186,47 @@ TEST(LineEditorCursor, ShownOnlyWhileWaitingInTheShapeOfTheMode) {
     EXPECT_FALSE(f.console.screen().cursorVisible());
 }
 
+// Every key after Insert: the cursor shape at the next wait shows whether insert mode survived.
+TEST(LineEditorInsertMode, SwitchedOffExactlyByTheMovingAndErasingKeys) {
+    struct Row {
+        const char* name;
+        std::string key;
+        bool stillInserting;
+    };
+    const Row rows[] = {
+        {"left", key::left, false},
+        {"right", key::right, false},
+        {"home", key::home, false},
+        {"ctrlK", ctrl('K'), false},
+        {"end", key::end, false},
+        {"ctrlN", ctrl('N'), false},
+        {"ctrlLeft", key::ctrlLeft, false},
+        {"ctrlB", ctrl('B'), false},
+        {"ctrlRight", key::ctrlRight, false},
+        {"ctrlF", ctrl('F'), false},
+        {"ctrlEnd", key::ctrlEnd, false},
+        {"ctrlE", ctrl('E'), false},
+        {"escape", key::escape, false},
+        {"ctrlU", ctrl('U'), false},
+        {"ctrlJ", ctrl('J'), false},
+        {"character", "x", true},
+        {"controlCharacter", ctrl('A'), true},
+        {"backspace", key::backspace, true},
+        {"delete", key::del, true},
+        {"tab", key::tab, true},
+        {"f1", key::f1, true},
+        {"beepingUp", key::up, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture f;
+        f.devices.later = {key::enter};
+        f.edit({"ab", key::left, key::insert, row.key});
+        ASSERT_FALSE(f.devices.cursorShapes.empty());
+        EXPECT_EQ(f.devices.cursorShapes.back() == CursorShape::lowerHalf, row.stillInserting);
+    }
+}
+
 TEST(LineEditorCursor, TypedAheadKeysNeverWait) {
     Fixture f;
     EXPECT_EQ(f.edit({"12", key::enter}), "12");

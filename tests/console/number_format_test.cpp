@@ -1,5 +1,6 @@
 #include "console/number_format.hpp"
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,24 @@ TEST(FormatFree, NumberToText) {
 TEST(FormatFree, NonFiniteValuesFault) {
     EXPECT_THROW(formatFree(HUGE_VALF), Fault);
     EXPECT_THROW(formatFree(std::nan("")), Fault);
+}
+
+// The terminal platform sets LC_ALL from the environment; a locale whose decimal point is not
+// "." (here one of two bytes) must not reach the digits.
+TEST(FormatFree, IgnoresTheLocalesDecimalPoint) {
+    const char* chosen = nullptr;
+    for (const char* name : {"ps_AF.UTF-8", "fa_IR.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) != nullptr) {
+            chosen = name;
+            break;
+        }
+    }
+    if (chosen == nullptr) GTEST_SKIP() << "no locale with a two-byte decimal point installed";
+    const std::string free = formatFree(1234.5f);
+    const std::string picture = layoutPicture("###.##", 3.14159f);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(free, " 1234.5") << chosen;
+    EXPECT_EQ(picture, "  3.14") << chosen;
 }
 
 struct PictureCase {

@@ -289,6 +289,22 @@ TEST(TextScreenModes, GraphicsScreenHasA40ColumnGrid) {
     EXPECT_EQ(screen.graphics().textAt({2, 1}), std::nullopt);
 }
 
+TEST(TextScreenModes, GraphicsRow25Column40WaitsForTheNextCharacterToScroll) {
+    TextScreen screen = menuScreen();
+    screen.setScreenMode(1);
+    screen.locate(2, 1);
+    screen.printText("t", ItemEnd::stay);
+    screen.locate(25, 40);
+    screen.printText("A", ItemEnd::stay);
+    EXPECT_EQ(screen.cursor(), (TextPosition{25, 41}));
+    EXPECT_EQ(screen.graphics().textAt({2, 1}), std::optional<std::uint8_t>('t'));
+    screen.printText("B", ItemEnd::stay);
+    EXPECT_EQ(screen.graphics().textAt({1, 1}), std::optional<std::uint8_t>('t'));
+    EXPECT_EQ(screen.graphics().textAt({24, 1}), std::optional<std::uint8_t>('B'));
+    EXPECT_EQ(screen.graphics().textAt({25, 40}), std::optional<std::uint8_t>('A'));
+    EXPECT_EQ(screen.cursor(), (TextPosition{24, 2}));
+}
+
 TEST(TextScreenModes, SelectingTheShownScreenChangesNothing) {
     TextScreen screen = menuScreen();
     screen.printText("kept", ItemEnd::stay);

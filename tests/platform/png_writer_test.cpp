@@ -65,8 +65,8 @@ TEST(PngWriter, GraphicsScreenInItsShownColours) {
                 << x << "," << y;
         }
     }
-    EXPECT_EQ(picture.at(100, 190), pcColor(7));  // colour 3 of palette 1: light grey
-    EXPECT_EQ(picture.at(100, 100), pcColor(1));  // the blue background
+    EXPECT_EQ(picture.at(100, 190), pcColor(15));  // colour 3 of palette 1: white
+    EXPECT_EQ(picture.at(100, 100), pcColor(1));   // the blue background
 }
 
 TEST(PngWriter, TextScreenWithTheFontInAttributeColours) {

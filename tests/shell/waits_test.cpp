@@ -91,6 +91,7 @@ TEST(UserBreak, ShowsBreakAtTheCursorAndEndsWithStatusZero) {
         {"Ctrl+C in an entry", "2{Shot a}{Ctrl+C}"},
         {"on the fault screen", "2\n1e38\n1e38\n{Shot a}{Break}"},
         {"while a button is held", "{Press 5 1}{Shot a}{Break}"},
+        {"on the second reference page, cursor on row 25", "1x{Shot a}{Break}"},
     };
     for (const Case& c : cases) {
         const auto shots = runScript(c.script);
@@ -100,6 +101,13 @@ TEST(UserBreak, ShowsBreakAtTheCursorAndEndsWithStatusZero) {
         const TextPosition at = shotNamed(shots, "a").cursor;
         EXPECT_EQ(cells(end.rows[at.row - 1], at.column, 7), "*Break*")
             << c.name << " at " << at.row << "," << at.column;
+        // Nothing scrolls: every other row stays as it was.
+        const Shot& before = shotNamed(shots, "a");
+        for (int row = 1; row <= 25; ++row) {
+            if (row != at.row) {
+                EXPECT_EQ(end.rows[row - 1], before.rows[row - 1]) << c.name << " row " << row;
+            }
+        }
     }
 }
 
