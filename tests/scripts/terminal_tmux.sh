@@ -16,7 +16,7 @@ fail() {
 
 if [[ ! -x "$voltkit" ]]; then
     echo "SKIP: $voltkit is not built"
-    exit 0
+    exit 77
 fi
 
 # Outside a terminal: options and the refusal to run without one.
@@ -31,7 +31,8 @@ out=$("$voltkit" </dev/null 2>&1 >/dev/null); status=$?
 
 if ! command -v tmux >/dev/null 2>&1; then
     echo "SKIP: tmux is not installed (the terminal checks need it)"
-    exit $((failures > 0))
+    [[ $failures -gt 0 ]] && exit 1
+    exit 77
 fi
 
 work=$(mktemp -d)
