@@ -38,7 +38,7 @@ void ScriptDevices::deliverKeys() {
                 ++breaks_;
                 break;
             case ScriptEventKind::pause:
-                ++pauses_;
+                pauses_.push_back(keys_.size());
                 break;
             case ScriptEventKind::pointer:
                 // Without a pointer driver the script's pointer actions are passed over.
@@ -65,9 +65,20 @@ void ScriptDevices::applyPointerChange() {
 
 std::string ScriptDevices::takeKey() {
     checkTime();
-    if (keys_.empty()) return "";
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
+    if (!keysBeforePause_) return keys_.empty() ? "" : takeQueuedKey(0);
+    // A Pause ends on a key typed after it; the keys typed ahead of it stay queued.
+    const std::size_t index = *keysBeforePause_;
+    if (keys_.size() <= index) return "";
+    keysBeforePause_.reset();
+    return takeQueuedKey(index);
+}
+
+std::string ScriptDevices::takeQueuedKey(std::size_t index) {
+    std::string key = std::move(keys_[index]);
+    keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
+    for (std::size_t& before : pauses_) {
+        if (before > index) --before;
+    }
     noteProgress();
     return key;
 }
@@ -81,13 +92,16 @@ bool ScriptDevices::takeBreak() {
 
 bool ScriptDevices::takePause() {
     checkTime();
-    if (pauses_ == 0) return false;
-    --pauses_;
+    if (pauses_.empty()) return false;
+    keysBeforePause_ = pauses_.front();
+    pauses_.pop_front();
     return true;
 }
 
 void ScriptDevices::discardKeys() {
     keys_.clear();
+    for (std::size_t& before : pauses_) before = 0;
+    if (keysBeforePause_) keysBeforePause_ = 0;
 }
 
 int ScriptDevices::pointerReset() {
@@ -111,7 +125,7 @@ PointerReading ScriptDevices::pointerRead() {
     checkTime();
     if (!pointer_) return {};
     // A pointer change waits until the keys typed before it have been taken.
-    if (nextIsPointer() && keys_.empty() && breaks_ == 0 && pauses_ == 0) applyPointerChange();
+    if (nextIsPointer() && keys_.empty() && breaks_ == 0 && pauses_.empty()) applyPointerChange();
     return reading_;
 }
 

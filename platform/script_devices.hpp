@@ -54,6 +54,8 @@ class ScriptDevices final : public Devices {
     // Delivers keys, breaks and pauses up to the next pointer change or shot.
     void deliverKeys();
     void applyPointerChange();
+    // Takes the queued key at `index`; keys behind it move up, also for pending pauses.
+    std::string takeQueuedKey(std::size_t index);
     void takeShot(const std::string& name, const TextScreen& screen, const std::string& state,
                   std::optional<int> status);
     void checkTime();
@@ -69,7 +71,10 @@ class ScriptDevices final : public Devices {
 
     std::deque<std::string> keys_;
     int breaks_ = 0;
-    int pauses_ = 0;
+    // For each Pause not yet noticed: how many queued keys were typed before it.
+    std::deque<std::size_t> pauses_;
+    // While a noticed Pause lasts: the queued keys typed before it, which it does not take.
+    std::optional<std::size_t> keysBeforePause_;
     PointerReading reading_;
     bool pointerVisible_ = false;
     long beeps_ = 0;

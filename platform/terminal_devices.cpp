@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
@@ -106,9 +107,16 @@ TerminalDevices::TerminalDevices() : session_(std::make_unique<Session>()) {
     sixelScale_ = probeSixelScale();
 
     session_->screen = newterm(nullptr, stdout, stdin);
+    // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
+    if (session_->screen != nullptr && capability("cup").empty()) {
+        endwin();
+        delscreen(session_->screen);
+        session_->screen = nullptr;
+    }
     if (session_->screen == nullptr) {
         TerminalRestore::uninstall();
         const char* term = std::getenv("TERM");
+        if (term == nullptr || *term == '\0') throw TerminalError("TERM is not set");
         throw TerminalError(std::string("cannot use the terminal type \"") + (term ? term : "") +
                             "\"");
     }
@@ -182,6 +190,11 @@ bool TerminalDevices::drain() {
     if (TerminalRestore::takeResumed()) {
         redrawAll_ = true;
         fresh_ = true;
+        // The suspension showed the cursor in its default shape and the resume hid it again,
+        // behind ncurses' back: make ncurses agree, so that the next render sets both anew.
+        curs_set(0);
+        cursorShown_ = false;
+        cursorShapeSent_ = -1;
     }
     const std::vector<DecodedInput> inputs = readWaitingInput(*decoder_);
     for (const DecodedInput& input : inputs) {
@@ -281,7 +294,11 @@ void TerminalDevices::idle(const TextScreen& screen) {
         return;
     }
     pollfd p{inputFd, POLLIN, 0};
-    poll(&p, 1, idleTimeoutMs);
+    if (poll(&p, 1, idleTimeoutMs) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        // The terminal is gone without a hangup signal (it was not the controlling terminal):
+        // end as a hangup does, rather than wake at once forever.
+        raise(SIGHUP);
+    }
     drain();
     fresh_ = false;
 }

@@ -56,6 +56,22 @@ TEST(ScriptDevices, AWaitAppliesAPointerChangeThatWaitingKeysHoldBack) {
     EXPECT_EQ(f.devices.takeKey(), "x");
 }
 
+TEST(ScriptDevices, APauseEndsOnAKeyTypedAfterItAndKeepsTheKeysTypedAhead) {
+    Fixture f("2{Pause}x5{Pause}{Shot s}y");
+    EXPECT_TRUE(f.devices.takePause());
+    // The pause ends on "x"; "2", typed before it, is still for the program.
+    EXPECT_EQ(f.devices.takeKey(), "x");
+    EXPECT_EQ(f.devices.takeKey(), "2");
+    EXPECT_TRUE(f.devices.takePause());
+    // Only "5" was typed before the second pause: the pause waits for the next key.
+    EXPECT_EQ(f.devices.takeKey(), "");
+    f.devices.idle(f.screen);
+    EXPECT_EQ(f.devices.takeKey(), "y");
+    EXPECT_EQ(f.devices.takeKey(), "5");
+    EXPECT_FALSE(f.devices.takePause());
+    EXPECT_EQ(f.devices.takeKey(), "");
+}
+
 TEST(ScriptDevices, ShotsWaitForAWaitAndHoldBackWhatFollows) {
     Fixture f("a{Shot one}b{Break}{Shot two}");
     EXPECT_EQ(f.devices.takeKey(), "a");

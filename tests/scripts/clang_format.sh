@@ -5,12 +5,12 @@ set -u
 top=$(cd "$(dirname "$0")/../.." && pwd)
 if ! command -v clang-format >/dev/null 2>&1; then
     echo "SKIP: clang-format is not installed"
-    exit 0
+    exit 77
 fi
 cd "$top" || exit 1
 if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     echo "SKIP: not a git checkout"
-    exit 0
+    exit 77
 fi
 unformatted=()
 while IFS= read -r -d '' file; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives build/voltkit in a private tmux server: the menu, an option's result, a click, option 8
-# on the graphics screen, the small-terminal message, quit, Ctrl+C and SIGTERM, each with the
-# exit status and the terminal's modes afterwards. Usage: terminal_tmux.sh BUILD_DIR
+# on the graphics screen, the small-terminal message, quit, Ctrl+C on every kind of screen,
+# signals, suspension and a vanished terminal, each with the exit status and the terminal's modes
+# afterwards. Usage: terminal_tmux.sh BUILD_DIR
 set -u
 build=$(cd "${1:?usage: terminal_tmux.sh BUILD_DIR}" && pwd)
 voltkit="$build/voltkit"
@@ -15,7 +16,7 @@ fail() {
 
 if [[ ! -x "$voltkit" ]]; then
     echo "SKIP: $voltkit is not built"
-    exit 0
+    exit 77
 fi
 
 # Outside a terminal: options and the refusal to run without one.
@@ -30,7 +31,8 @@ out=$("$voltkit" </dev/null 2>&1 >/dev/null); status=$?
 
 if ! command -v tmux >/dev/null 2>&1; then
     echo "SKIP: tmux is not installed (the terminal checks need it)"
-    exit $((failures > 0))
+    [[ $failures -gt 0 ]] && exit 1
+    exit 77
 fi
 
 work=$(mktemp -d)
@@ -41,6 +43,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 cat >"$work/tmux.conf" <<'CONF'
 set -g default-terminal tmux-256color
 set -g escape-time 0
@@ -56,17 +59,22 @@ screen() { tm capture-pane -p -t "$1"; }
 row() { screen "$1" | sed -n "${2}p"; }
 modes() { tm display-message -p -t "$1" '#{alternate_on} #{mouse_any_flag} #{cursor_flag}'; }
 
-# Waits up to 5 seconds for a text to appear on the pane.
-wait_for() {
-    local i
-    for ((i = 0; i < 100; i++)); do
-        screen "$1" | grep -qF -- "$2" && return 0
+# Waits up to 20 seconds for a check to succeed: wait_until SESSION WHAT COMMAND...
+# The screen is shown only when voltkit waits, so what the pane shows is a waiting state.
+wait_until() {
+    local session=$1 what=$2 i
+    shift 2
+    for ((i = 0; i < 400; i++)); do
+        "$@" && return 0
         sleep 0.05
     done
-    fail "$1: \"$2\" never appeared; the pane shows:"
-    screen "$1" | sed 's/^/    | /'
+    fail "$session: $what never happened; the pane shows:"
+    screen "$session" | sed 's/^/    | /'
     return 1
 }
+shows() { screen "$1" | grep -qF -- "$2"; }
+modes_are() { [[ $(modes "$1") == "$2" ]]; }
+wait_for() { wait_until "$1" "\"$2\" appearing" shows "$1" "$2"; }
 
 # A click of the left button on a row and column (from 1), in the encoding voltkit turned on.
 click() {
@@ -82,6 +90,10 @@ click() {
         tm send-keys -t "$session" -l $'\e[M#'"$cx$cy"
     fi
 }
+
+blank_row="║$(printf '%78s' '')║"
+row_is() { [[ $(row "$1" "$2") == "$3" ]]; }
+option2_waits() { [[ $(row "$1" 20) == *"(Watts) = ?"* ]] && modes_are "$1" "1 1 0"; }
 
 check_restored() {
     local m
@@ -112,6 +124,15 @@ expected_menu() {
     echo "╚${line}╝"
 }
 
+# --- terminal types that cannot show the screen: a message and status 1
+for case in "dumb|terminal type \"dumb\"" "|TERM is not set"; do
+    IFS='|' read -r term message <<<"$case"
+    name="term${term:-unset}"
+    tm new-session -d -s "$name" -x 80 -y 25 -e LANG=C.UTF-8 \
+        "sh -c 'TERM=$term; [ -n \"\$TERM\" ] || unset TERM; \"$voltkit\"; echo \"exit=\$?\"; exec sleep 600'"
+    wait_for "$name" "exit=1" && { shows "$name" "$message" || fail "$name: no message \"$message\""; }
+done
+
 # --- menu, option 2, a click, option 8, the small terminal, quit
 start main
 if wait_for main "9. Quit."; then
@@ -131,18 +152,17 @@ if wait_for main "9. Quit."; then
         [[ $(row main 19) == *"Resistance (Ohms) ="*"6.0000"* ]] || fail "option 2 row 19: $(row main 19)"
         [[ $(row main 20) == *"Power     (Watts) ="*"24.0000"* ]] || fail "option 2 row 20: $(row main 20)"
     fi
+    # A click that came with the key ending the option would end that option's wait instead.
     tm send-keys -t main x
-    sleep 0.2
-    wait_for main "9. Quit."
+    wait_until main "the menu's return" row_is main 15 "$blank_row"
 
     click main 6 40 # row 6 is option 2
     wait_for main "Enter two known values"
     tm send-keys -t main Enter Enter Enter Enter
-    sleep 0.2
+    # A click during an entry does nothing: click once the option waits (cursor hidden).
+    wait_until main "option 2's wait" option2_waits main
     click main 1 1 # any click ends the option's wait
-    wait_for main "9. Quit."
-    sleep 0.2
-    [[ $(row main 15) == "║$(printf '%78s' '')║" ]] || fail "the click left row 15 as: $(row main 15)"
+    wait_until main "the click's return to the menu" row_is main 15 "$blank_row"
 
     tm send-keys -t main 8
     wait_for main "Enter coil inductance"
@@ -163,32 +183,86 @@ if wait_for main "9. Quit."; then
     wait_for main "exit=0" && check_restored main
 fi
 
-# --- Ctrl+C in an entry and at the menu
-start entry
-if wait_for entry "9. Quit."; then
-    tm send-keys -t entry 2
-    wait_for entry "Enter two known values"
-    tm send-keys -t entry 1 C-c
-    wait_for entry "exit=0" && check_restored entry
-    screen entry | grep -qF "*Break*" || fail "no *Break* on the normal screen"
-fi
-start menu
-if wait_for menu "9. Quit."; then
-    tm send-keys -t menu C-c
-    wait_for menu "exit=0" && check_restored menu
+# --- Ctrl+C at the menu, in an entry, in an option's wait and on the graphics screen: each
+# ends with status 0 and "*Break*" left on the normal screen.
+breaks=(
+    "menu|9. Quit.|"
+    "entry|Voltage   (Volts) = ? 1|2 1 IC"
+    "wait|24.0000|2 12 Enter 2 Enter"
+    "graphics|Fo= 5033|8 1 Enter 1 Enter 10 Enter"
+)
+for case in "${breaks[@]}"; do
+    IFS='|' read -r name shown keys <<<"$case"
+    start "$name"
+    wait_for "$name" "9. Quit." || continue
+    tm pipe-pane -O -t "$name" "cat >>'$work/$name.out'"
+    # shellcheck disable=SC2086 # the keys are words
+    [[ -z "$keys" ]] || tm send-keys -t "$name" $keys
+    wait_for "$name" "$shown" || continue
+    # Ctrl+C drops keys not yet taken: let Insert be taken first.
+    [[ $name != entry ]] || wait_until entry "the insert cursor" grep -qaF $'\e[1 q' "$work/entry.out"
+    tm send-keys -t "$name" C-c
+    wait_for "$name" "exit=0" && check_restored "$name"
+    shows "$name" "*Break*" || fail "$name: no *Break* on the normal screen"
+done
+# The entry showed the insert cursor shape: the last shape sent must be the terminal's reset.
+shapes=$(grep -ao $'\e\[[0-9] q' "$work/entry.out" | tr -d '\033')
+[[ "$shapes" == *"[1 q"* && "$(tail -n1 <<<"$shapes")" == "$(tput -T tmux-256color Se | tr -d '\033')" ]] ||
+    fail "entry: cursor shapes sent were: $(tr '\n' ' ' <<<"$shapes")"
+
+# --- signals: the terminal restored and the status of the signal
+for case in TERM:143 HUP:129; do
+    sig=${case%%:*}
+    start "sig$sig"
+    wait_for "sig$sig" "9. Quit." || continue
+    program_pid=$(pgrep -P "$(tm display-message -p -t "sig$sig" '#{pane_pid}')" -x voltkit)
+    if [[ -z "$program_pid" ]]; then
+        fail "sig$sig: no voltkit process under the pane"
+        continue
+    fi
+    kill "-$sig" "$program_pid"
+    wait_for "sig$sig" "exit=${case#*:}" && check_restored "sig$sig"
+done
+
+# --- suspended from outside in an entry, then continued from a job-control shell: the
+# terminal is restored while stopped, and the entry comes back with its cursor.
+tm new-session -d -s stop -x 80 -y 25 -e LANG=C.UTF-8 -e PS1='$ ' "bash --norc --noprofile -i"
+tm send-keys -t stop "'$voltkit'" Enter
+if wait_for stop "9. Quit."; then
+    tm send-keys -t stop 2 7
+    wait_for stop "Voltage   (Volts) = ? 7"
+    program_pid=$(pgrep -P "$(tm display-message -p -t stop '#{pane_pid}')" -x voltkit)
+    kill -TSTP "$program_pid"
+    wait_for stop "Stopped" && check_restored stop
+    tm send-keys -t stop fg Enter
+    wait_until stop "the entry's return with its cursor" modes_are stop "1 1 1"
+    tm send-keys -t stop 5 Enter
+    wait_for stop "Voltage   (Volts) = ?       75.0000"
+    tm send-keys -t stop C-c
+    wait_for stop "*Break*"
+    tm send-keys -t stop 'echo "exit=$?"' Enter
+    wait_for stop "exit=0" && check_restored stop
 fi
 
-# --- SIGTERM
-start term
-if wait_for term "9. Quit."; then
-    shell_pid=$(tm display-message -p -t term '#{pane_pid}')
-    program_pid=$(pgrep -P "$shell_pid" -x voltkit)
-    if [[ -n "$program_pid" ]]; then
-        kill -TERM "$program_pid"
-        wait_for term "exit=143" && check_restored term
-    else
-        fail "no voltkit process under the pane"
+# --- the terminal vanishes without a hangup signal (it is not voltkit's controlling terminal):
+# voltkit must end as on a hangup, not wake without end.
+tm new-session -d -s gone -x 80 -y 25 "exec sleep 600"
+pane_tty=$(tm display-message -p -t gone '#{pane_tty}')
+TERM=tmux-256color setsid "$voltkit" <"$pane_tty" >"$pane_tty" 2>/dev/null &
+gone_pid=$!
+if wait_for gone "9. Quit."; then
+    tm kill-pane -t gone
+    for ((i = 0; i < 400; i++)); do
+        kill -0 "$gone_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    if kill -0 "$gone_pid" 2>/dev/null; then
+        fail "gone: voltkit still runs after its terminal closed"
+        kill -KILL "$gone_pid"
     fi
+    wait "$gone_pid"
+    status=$?
+    [[ $status -eq 129 ]] || fail "gone: status $status after its terminal closed, not 129"
 fi
 
 if ((failures > 0)); then

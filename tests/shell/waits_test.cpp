@@ -70,6 +70,9 @@ TEST(Waits, ScreensFollowTheScript) {
         {"pause drops the key that ends it",
          "{Shot a}{Pause}2{Shot b}3",
          {"menu", "menu", "option 3"}},
+        {"a key typed ahead of a pause stays for the program",
+         "2{Pause}x{Shot a}",
+         {"option 2", "option 2"}},
     };
     for (const Case& c : cases) {
         const auto shots = runScript(c.script);
