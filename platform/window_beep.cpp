@@ -1,6 +1,10 @@
 #include "platform/window_beep.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace vk {
@@ -13,6 +17,30 @@ constexpr int fadeMs = 5;           // ramps at both ends, against clicks
 constexpr int closeMarginMs = 100;  // the device's own buffer plays out meanwhile
 constexpr int sampleRate = 44100;
 constexpr std::int16_t amplitude = 6000;
+
+// Sound libraries that find no device say so on standard error (ALSA, JACK); the program
+// prints nothing there while it runs, so their output goes to /dev/null meanwhile.
+class QuietStandardError {
+  public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ >= 0) dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_ = -1;
+};
 
 std::vector<std::int16_t> squareTone(int rate) {
     const int count = rate * toneMs / 1000;
@@ -31,23 +59,31 @@ std::vector<std::int16_t> squareTone(int rate) {
 
 WindowBeep::~WindowBeep() {
     close();
-    if (available_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!audioStarted_) return;
+    const QuietStandardError quiet;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void WindowBeep::beep(std::uint64_t nowMs) {
     if (!tried_) {
         tried_ = true;
-        available_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        const QuietStandardError quiet;
+        audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        silent_ = !audioStarted_;
     }
-    if (!available_) return;
+    if (silent_) return;
     if (device_ == 0) {
+        const QuietStandardError quiet;
         SDL_AudioSpec wanted{};
         wanted.freq = sampleRate;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 1;
         wanted.samples = 1024;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &spec_, 0);
-        if (device_ == 0) return;
+        if (device_ == 0) {
+            silent_ = true;  // no device: silence for the rest of the run
+            return;
+        }
     }
     const std::vector<std::int16_t> samples = squareTone(spec_.freq);
     SDL_ClearQueuedAudio(device_);
@@ -68,6 +104,7 @@ std::optional<int> WindowBeep::service(std::uint64_t nowMs) {
 
 void WindowBeep::close() {
     if (device_ == 0) return;
+    const QuietStandardError quiet;
     SDL_CloseAudioDevice(device_);
     device_ = 0;
 }

@@ -23,7 +23,8 @@ class WindowBeep {
 
   private:
     bool tried_ = false;
-    bool available_ = false;
+    bool audioStarted_ = false;
+    bool silent_ = false;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec spec_{};
     std::uint64_t closeAtMs_ = 0;
