@@ -106,19 +106,16 @@ void ScriptDevices::discardKeys() {
 
 int ScriptDevices::pointerReset() {
     checkTime();
-    if (!pointer_) return 0;
-    pointerVisible_ = false;
-    return driverPresent;
+    return pointer_ ? driverPresent : 0;
 }
 
+// A scripted pointer has nothing to show; the services only count as steps of the program.
 void ScriptDevices::pointerShow() {
     checkTime();
-    if (pointer_) pointerVisible_ = true;
 }
 
 void ScriptDevices::pointerHide() {
     checkTime();
-    pointerVisible_ = false;
 }
 
 PointerReading ScriptDevices::pointerRead() {

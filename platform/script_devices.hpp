@@ -76,7 +76,6 @@ class ScriptDevices final : public Devices {
     // While a noticed Pause lasts: the queued keys typed before it, which it does not take.
     std::optional<std::size_t> keysBeforePause_;
     PointerReading reading_;
-    bool pointerVisible_ = false;
     long beeps_ = 0;
     Stop stop_ = Stop::none;
     std::chrono::steady_clock::time_point lastProgress_;
