@@ -28,13 +28,17 @@ void pushQuit() {
     SDL_PushEvent(&quit);
 }
 
-// The window closed by its user as soon as the program waits with nothing left to take.
+// The window closed by its user as soon as the program waits with nothing left to take; or
+// events held back until the program first waits, so they do not depend on how fast it draws.
 class ClosedWhenIdle : public WindowDevices {
   public:
     using WindowDevices::WindowDevices;
     bool closeWhenIdle = false;
+    std::vector<SDL_Event> atFirstWait;
     void idle(const TextScreen& screen) override {
         if (closeWhenIdle) pushQuit();
+        for (SDL_Event& event : atFirstWait) SDL_PushEvent(&event);
+        atFirstWait.clear();
         WindowDevices::idle(screen);
     }
 };
@@ -146,7 +150,12 @@ TEST_F(WindowDevicesTest, OptionTwoComputesFromTypedValuesUntilTheWindowCloses) 
 }
 
 TEST_F(WindowDevicesTest, CtrlBreakAtTheMenuShowsBreakAndEnds) {
-    press(SDLK_PAUSE, SDL_SCANCODE_PAUSE, KMOD_LCTRL);
+    SDL_Event ctrlBreak{};
+    ctrlBreak.type = SDL_KEYDOWN;
+    ctrlBreak.key.windowID = SDL_GetWindowID(devices_.window());
+    ctrlBreak.key.state = SDL_PRESSED;
+    ctrlBreak.key.keysym = {SDL_SCANCODE_PAUSE, SDLK_PAUSE, KMOD_LCTRL, 0};
+    devices_.atFirstWait.push_back(ctrlBreak);
     std::vector<std::string> rows;
     EXPECT_EQ(run(&rows), 0);
     EXPECT_TRUE(devices_.keyboardBreakTaken());
