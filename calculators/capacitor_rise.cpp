@@ -57,39 +57,6 @@ const std::array<RiseField, riseFieldCount> fields{{
     {"Instantaneous voltage    (Volts) =", 1, false},
 }};
 
-constexpr std::size_t instantVoltsField = 4;
-
-class CapacitorRise {
-  public:
-    CapacitorRise(OptionContext& context, CapacitorRiseQuantities& quantities)
-        : context_(context),
-          quantities_(quantities),
-          form_(context, fields,
-                {&quantities.capacitance, &quantities.seriesResistance, &quantities.supplyVolts,
-                 &quantities.elapsedTime, &quantities.instantVolts}) {}
-
-    void run() {
-        form_.printForm();
-        for (std::size_t field = 0; field < instantVoltsField; ++field) form_.enter(field);
-        solveCapacitorRise();
-        if (quantities_.instantVolts == 0) {
-            form_.enter(instantVoltsField);
-            solveCapacitorRise();
-        }
-        context_.waiter.waitKeyOrClick();
-    }
-
-  private:
-    void solveCapacitorRise() {
-        applyCapacitorRiseSteps(quantities_);
-        form_.showKnown();
-    }
-
-    OptionContext& context_;
-    CapacitorRiseQuantities& quantities_;
-    RiseForm form_;
-};
-
 }  // namespace
 
 void applyCapacitorRiseSteps(CapacitorRiseQuantities& quantities) {
@@ -97,7 +64,11 @@ void applyCapacitorRiseSteps(CapacitorRiseQuantities& quantities) {
 }
 
 void runCapacitorRise(OptionContext& context, CalculatorQuantities& quantities) {
-    CapacitorRise(context, quantities.capacitorRise).run();
+    CapacitorRiseQuantities& q = quantities.capacitorRise;
+    RiseForm form(
+        context, fields,
+        {&q.capacitance, &q.seriesResistance, &q.supplyVolts, &q.elapsedTime, &q.instantVolts});
+    form.run([&q] { applyCapacitorRiseSteps(q); });
 }
 
 }  // namespace vk

@@ -57,39 +57,6 @@ const std::array<RiseField, riseFieldCount> fields{{
     {"Instanteneous current (Milliamps)=", 1000, false},
 }};
 
-constexpr std::size_t instantCurrentField = 4;
-
-class InductorRise {
-  public:
-    InductorRise(OptionContext& context, InductorRiseQuantities& quantities)
-        : context_(context),
-          quantities_(quantities),
-          form_(context, fields,
-                {&quantities.inductance, &quantities.seriesResistance, &quantities.steadyCurrent,
-                 &quantities.elapsedTime, &quantities.instantCurrent}) {}
-
-    void run() {
-        form_.printForm();
-        for (std::size_t field = 0; field < instantCurrentField; ++field) form_.enter(field);
-        solveInductorRise();
-        if (quantities_.instantCurrent == 0) {
-            form_.enter(instantCurrentField);
-            solveInductorRise();
-        }
-        context_.waiter.waitKeyOrClick();
-    }
-
-  private:
-    void solveInductorRise() {
-        applyInductorRiseSteps(quantities_);
-        form_.showKnown();
-    }
-
-    OptionContext& context_;
-    InductorRiseQuantities& quantities_;
-    RiseForm form_;
-};
-
 }  // namespace
 
 void applyInductorRiseSteps(InductorRiseQuantities& quantities) {
@@ -97,7 +64,11 @@ void applyInductorRiseSteps(InductorRiseQuantities& quantities) {
 }
 
 void runInductorRise(OptionContext& context, CalculatorQuantities& quantities) {
-    InductorRise(context, quantities.inductorRise).run();
+    InductorRiseQuantities& q = quantities.inductorRise;
+    RiseForm form(
+        context, fields,
+        {&q.inductance, &q.seriesResistance, &q.steadyCurrent, &q.elapsedTime, &q.instantCurrent});
+    form.run([&q] { applyInductorRiseSteps(q); });
 }
 
 }  // namespace vk

@@ -39,4 +39,18 @@ void RiseForm::showKnown() {
     }
 }
 
+void RiseForm::run(const std::function<void()>& applySteps) {
+    constexpr std::size_t lastField = riseFieldCount - 1;
+    printForm();
+    for (std::size_t field = 0; field < lastField; ++field) enter(field);
+    applySteps();
+    showKnown();
+    if (*values_[lastField] == 0) {
+        enter(lastField);
+        applySteps();
+        showKnown();
+    }
+    context_.waiter.waitKeyOrClick();
+}
+
 }  // namespace vk

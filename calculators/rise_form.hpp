@@ -3,6 +3,7 @@
 // to 21, typed in the units of their labels and held in base units.
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string_view>
 
 #include "console/option_context.hpp"
@@ -28,6 +29,9 @@ class RiseForm {
     void enter(std::size_t field);
     // Every quantity greater than 0 through resultPicture, in row order.
     void showKnown();
+    // The whole option: the form, the first four entries, the steps and the known values; the
+    // fifth entry, the steps and the values again when it is still 0; then the wait.
+    void run(const std::function<void()>& applySteps);
 
   private:
     OptionContext& context_;
