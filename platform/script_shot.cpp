@@ -103,6 +103,20 @@ std::string formatShotPlain(const Shot& shot) {
     return out;
 }
 
+namespace {
+
+// A JSON array of strings.
+void appendJsonStrings(std::string& out, const std::vector<std::string>& texts) {
+    out += "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) out += ", ";
+        appendJsonString(out, texts[i]);
+    }
+    out += "]";
+}
+
+}  // namespace
+
 std::string formatShotJson(const Shot& shot) {
     std::string out = "{\"shot\": ";
     appendJsonString(out, shot.name);
@@ -114,12 +128,8 @@ std::string formatShotJson(const Shot& shot) {
     appendJsonString(out, shot.state);
     out += ", \"exit\": " + (shot.exitStatus ? std::to_string(*shot.exitStatus) : "null");
     out += ", \"beeps\": " + std::to_string(shot.beeps);
-    out += ", \"rows\": [";
-    for (std::size_t i = 0; i < shot.rows.size(); ++i) {
-        if (i > 0) out += ", ";
-        appendJsonString(out, shot.rows[i]);
-    }
-    out += "]";
+    out += ", \"rows\": ";
+    appendJsonStrings(out, shot.rows);
     out += ", \"attrs\": [";
     for (std::size_t i = 0; i < shot.attributes.size(); ++i) {
         out += i > 0 ? ", [" : "[";
@@ -131,12 +141,8 @@ std::string formatShotJson(const Shot& shot) {
     }
     out += "]";
     if (shot.mode != 0) {
-        out += ", \"pixels\": [";
-        for (std::size_t i = 0; i < shot.pixels.size(); ++i) {
-            if (i > 0) out += ", ";
-            appendJsonString(out, shot.pixels[i]);
-        }
-        out += "]";
+        out += ", \"pixels\": ";
+        appendJsonStrings(out, shot.pixels);
     }
     out += "}\n";
     return out;
