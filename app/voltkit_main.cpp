@@ -5,8 +5,8 @@
 #include <exception>
 #include <string_view>
 
-#include "platform/terminal_devices.hpp"
-#include "platform/terminal_restore.hpp"
+#include "platform/terminal/terminal_devices.hpp"
+#include "platform/terminal/terminal_restore.hpp"
 #include "shell/program.hpp"
 
 namespace {

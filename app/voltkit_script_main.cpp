@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "console/text_screen.hpp"
-#include "platform/png_writer.hpp"
-#include "platform/script_runner.hpp"
-#include "platform/script_shot.hpp"
+#include "platform/raster/png_writer.hpp"
+#include "platform/script/script_runner.hpp"
+#include "platform/script/script_shot.hpp"
 
 namespace {
 

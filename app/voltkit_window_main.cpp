@@ -3,7 +3,7 @@
 #include <exception>
 #include <string_view>
 
-#include "platform/window_devices.hpp"
+#include "platform/window/window_devices.hpp"
 #include "shell/program.hpp"
 
 namespace {

@@ -1,9 +1,9 @@
 // The terminal renderers: cell diffing, braille and sixel pictures of the graphics screen.
 #include <benchmark/benchmark.h>
 
-#include "platform/terminal_braille.hpp"
-#include "platform/terminal_frame.hpp"
-#include "platform/terminal_sixel.hpp"
+#include "platform/terminal/terminal_braille.hpp"
+#include "platform/terminal/terminal_frame.hpp"
+#include "platform/terminal/terminal_sixel.hpp"
 
 namespace vk {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/script_parser.hpp"
-#include "platform/script_runner.hpp"
+#include "platform/script/script_parser.hpp"
+#include "platform/script/script_runner.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view script(reinterpret_cast<const char*>(data), size);

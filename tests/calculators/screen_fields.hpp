@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/script_runner.hpp"
+#include "platform/script/script_runner.hpp"
 
 namespace vk::testing {
 

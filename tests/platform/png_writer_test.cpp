@@ -1,4 +1,4 @@
-#include "platform/png_writer.hpp"
+#include "platform/raster/png_writer.hpp"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/text_screen.hpp"
-#include "platform/script_devices.hpp"
+#include "platform/script/script_devices.hpp"
 
 namespace vk {
 namespace {

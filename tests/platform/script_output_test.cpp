@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/script_runner.hpp"
-#include "platform/script_shot.hpp"
+#include "platform/script/script_runner.hpp"
+#include "platform/script/script_shot.hpp"
 
 namespace vk {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/script_parser.hpp"
-#include "platform/script_runner.hpp"
+#include "platform/script/script_parser.hpp"
+#include "platform/script/script_runner.hpp"
 
 namespace vk {
 namespace {

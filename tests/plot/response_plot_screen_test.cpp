@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "curve_check.hpp"
-#include "platform/script_runner.hpp"
+#include "platform/script/script_runner.hpp"
 
 namespace vk {
 namespace {

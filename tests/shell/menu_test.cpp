@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/devices.hpp"
-#include "platform/script_runner.hpp"
+#include "platform/script/script_runner.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/program.hpp"
 

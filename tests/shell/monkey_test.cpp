@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "platform/script_runner.hpp"
+#include "platform/script/script_runner.hpp"
 
 namespace vk {
 namespace {

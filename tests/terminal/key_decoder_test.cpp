@@ -12,9 +12,9 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "platform/terminal_input.hpp"
-#include "platform/terminal_keys.hpp"
-#include "platform/terminal_view.hpp"
+#include "platform/terminal/terminal_input.hpp"
+#include "platform/terminal/terminal_keys.hpp"
+#include "platform/terminal/terminal_view.hpp"
 
 namespace vk {
 namespace {

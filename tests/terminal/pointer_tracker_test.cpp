@@ -4,7 +4,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
-#include "platform/terminal_pointer.hpp"
+#include "platform/terminal/terminal_pointer.hpp"
 
 namespace vk {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal_braille.hpp"
-#include "platform/terminal_colors.hpp"
-#include "platform/terminal_frame.hpp"
-#include "platform/terminal_probe.hpp"
-#include "platform/terminal_sixel.hpp"
+#include "platform/terminal/terminal_braille.hpp"
+#include "platform/terminal/terminal_colors.hpp"
+#include "platform/terminal/terminal_frame.hpp"
+#include "platform/terminal/terminal_probe.hpp"
+#include "platform/terminal/terminal_sixel.hpp"
 
 namespace vk {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "console/text_screen.hpp"
-#include "platform/window_beep.hpp"
-#include "platform/window_devices.hpp"
-#include "platform/window_render.hpp"
+#include "platform/window/window_beep.hpp"
+#include "platform/window/window_devices.hpp"
+#include "platform/window/window_render.hpp"
 #include "shell/program.hpp"
 
 namespace vk {

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "platform/window_keys.hpp"
+#include "platform/window/window_keys.hpp"
 
 namespace vk {
 

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "platform/window_pointer.hpp"
+#include "platform/window/window_pointer.hpp"
 
 namespace vk {
 namespace {

@@ -8,7 +8,7 @@
 #include "console/font8x8.hpp"
 #include "console/pc_palette.hpp"
 #include "console/text_screen.hpp"
-#include "platform/window_render.hpp"
+#include "platform/window/window_render.hpp"
 
 namespace vk {
 namespace {

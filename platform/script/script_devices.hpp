@@ -1,0 +1,84 @@
+#pragma once
+// The scripted platform: plays a key script as keys, user breaks and pointer changes, and takes
+// the shots it asks for.
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/devices.hpp"
+#include "platform/script/script_parser.hpp"
+#include "platform/script/script_runner.hpp"
+
+namespace vk {
+
+// Thrown from a device call to end the program: at the end of the script, or on a time out.
+// It is neither a fault nor a user break, so it passes through the whole program.
+struct ScriptStop {};
+
+class ScriptDevices final : public Devices {
+  public:
+    using ShotTaken = std::function<void(Shot&&, const TextScreen&)>;
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+    ScriptDevices(std::vector<ScriptEvent> events, const ScriptOptions& options, ShotTaken taken,
+                  Clock clock = std::chrono::steady_clock::now);
+
+    std::string takeKey() override;
+    bool takeBreak() override;
+    bool takePause() override;
+    void discardKeys() override;
+
+    int pointerReset() override;
+    void pointerShow() override;
+    void pointerHide() override;
+    PointerReading pointerRead() override;
+
+    void beep() override;
+    void idle(const TextScreen& screen) override;
+
+    // The program has left with `status`, or was stopped (none): takes the shots still due.
+    void programLeft(const TextScreen& screen, std::optional<int> status);
+
+    long beeps() const { return beeps_; }
+
+  private:
+    enum class Stop { none, endOfScript, timeout };
+
+    bool atEnd() const { return next_ == events_.size(); }
+    const ScriptEvent& nextEvent() const { return events_[next_]; }
+    bool nextIsPointer() const;
+    // Delivers keys, breaks and pauses up to the next pointer change or shot.
+    void deliverKeys();
+    void applyPointerChange();
+    // Takes the queued key at `index`; keys behind it move up, also for pending pauses.
+    std::string takeQueuedKey(std::size_t index);
+    void takeShot(const std::string& name, const TextScreen& screen, const std::string& state,
+                  std::optional<int> status);
+    void checkTime();
+    void noteProgress() { lastProgress_ = clock_(); }
+    [[noreturn]] void stop(Stop reason);
+
+    std::vector<ScriptEvent> events_;
+    std::size_t next_ = 0;
+    bool pointer_;
+    std::chrono::duration<double> timeout_;
+    ShotTaken taken_;
+    Clock clock_;
+
+    std::deque<std::string> keys_;
+    int breaks_ = 0;
+    // For each Pause not yet noticed: how many queued keys were typed before it.
+    std::deque<std::size_t> pauses_;
+    // While a noticed Pause lasts: the queued keys typed before it, which it does not take.
+    std::optional<std::size_t> keysBeforePause_;
+    PointerReading reading_;
+    long beeps_ = 0;
+    Stop stop_ = Stop::none;
+    std::chrono::steady_clock::time_point lastProgress_;
+};
+
+}  // namespace vk

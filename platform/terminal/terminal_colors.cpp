@@ -1,0 +1,84 @@
+#include "platform/terminal/terminal_colors.hpp"
+
+#include <array>
+#include <climits>
+
+namespace vk {
+
+namespace {
+
+// PC colour order (blue = 1, red = 4) to ANSI order (red = 1, blue = 4).
+constexpr std::array<int, 8> ansiOrder = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr std::array<int, 6> cubeLevels = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+
+Rgb indexedColor(int index) {
+    if (index >= 232) {
+        const auto v = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+        return {v, v, v};
+    }
+    const int i = index - 16;
+    return {static_cast<std::uint8_t>(cubeLevels[i / 36]),
+            static_cast<std::uint8_t>(cubeLevels[i / 6 % 6]),
+            static_cast<std::uint8_t>(cubeLevels[i % 6])};
+}
+
+int luminance(Rgb c) {
+    return 299 * c.r + 587 * c.g + 114 * c.b;
+}
+
+int ansi(int pc) {
+    return ansiOrder[pc & 7] + (pc & 8);
+}
+
+int direct(Rgb c) {
+    return (c.r << 16) | (c.g << 8) | c.b;
+}
+
+}  // namespace
+
+ColorDepth colorDepthFor(int colors, bool directFlag) {
+    if (directFlag || colors >= 0x1000000) return ColorDepth::direct;
+    if (colors >= 256) return ColorDepth::indexed256;
+    if (colors >= 16) return ColorDepth::ansi16;
+    if (colors >= 8) return ColorDepth::ansi8;
+    return ColorDepth::mono;
+}
+
+int nearestIndexed(Rgb rgb) {
+    int best = 16;
+    long bestDistance = LONG_MAX;
+    for (int index = 16; index < 256; ++index) {
+        const Rgb c = indexedColor(index);
+        const long dr = c.r - rgb.r, dg = c.g - rgb.g, db = c.b - rgb.b;
+        const long distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = index;
+        }
+    }
+    return best;
+}
+
+TerminalColors terminalColors(int pcForeground, int pcBackground, ColorDepth depth) {
+    switch (depth) {
+        case ColorDepth::direct:
+            return {direct(pcColor(pcForeground)), direct(pcColor(pcBackground)), false, false};
+        case ColorDepth::indexed256:
+            return {nearestIndexed(pcColor(pcForeground)), nearestIndexed(pcColor(pcBackground)),
+                    false, false};
+        case ColorDepth::ansi16:
+            return {ansi(pcForeground), ansi(pcBackground), false, false};
+        case ColorDepth::ansi8:
+            // Bright foregrounds through bold; backgrounds lose their bright bit.
+            return {ansiOrder[pcForeground & 7], ansiOrder[pcBackground & 7], pcForeground >= 8,
+                    false};
+        case ColorDepth::mono:
+            break;
+    }
+    const bool lightBackground =
+        luminance(pcColor(pcBackground)) > luminance(pcColor(pcForeground));
+    return {-1, -1, pcForeground >= 8 && !lightBackground, lightBackground};
+}
+
+}  // namespace vk

@@ -1,0 +1,95 @@
+#pragma once
+// The console's keyboard, pointer and screen on a real terminal, through ncursesw.
+#include <array>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "console/devices.hpp"
+#include "platform/terminal/terminal_colors.hpp"
+#include "platform/terminal/terminal_frame.hpp"
+#include "platform/terminal/terminal_graphics_image.hpp"
+#include "platform/terminal/terminal_keys.hpp"
+#include "platform/terminal/terminal_pointer.hpp"
+
+namespace vk {
+
+class TextScreen;
+
+// The terminal could not be opened (unknown TERM, no UTF-8 locale, ...).
+class TerminalError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class TerminalDevices : public Devices {
+  public:
+    // Opens the terminal on standard input and output; throws TerminalError.
+    TerminalDevices();
+    ~TerminalDevices() override;
+    TerminalDevices(const TerminalDevices&) = delete;
+    TerminalDevices& operator=(const TerminalDevices&) = delete;
+
+    // Leaves the terminal as it was found. Safe to call more than once.
+    void close();
+    // True when a user break was delivered.
+    bool breakTaken() const { return breakTaken_; }
+
+    std::string takeKey() override;
+    bool takeBreak() override;
+    bool takePause() override;
+    void discardKeys() override;
+    int pointerReset() override;
+    void pointerShow() override;
+    void pointerHide() override;
+    PointerReading pointerRead() override;
+    void beep() override;
+    void idle(const TextScreen& screen) override;
+
+  private:
+    struct Session;
+
+    bool drain();
+    void drainIfDue();
+    void handleMouse();
+    void checkSize();
+    void render(const TextScreen& screen);
+    void renderSmall();
+    void putCells(const Frame& frame, bool all);
+    void placeCursor(const TextScreen& screen);
+    void sendImage();
+    short pairFor(int foreground, int background);
+
+    std::unique_ptr<Session> session_;
+    std::optional<KeyDecoder> decoder_;
+    std::deque<std::string> keys_;
+    bool breakPending_ = false;
+    bool breakTaken_ = false;
+    bool fresh_ = false;  // input arrived since the last idle
+    long lastDrainMs_ = 0;
+
+    bool pointerPresent_ = false;
+    bool pointerShown_ = false;
+    PointerTracker pointer_;
+
+    ColorDepth depth_ = ColorDepth::mono;
+    std::array<short, 256> pairs_{};  // by PC foreground*16 + background; 0 = not yet made
+    short nextPair_ = 1;
+
+    bool small_ = false;
+    bool smallShown_ = false;
+    bool redrawAll_ = true;
+    Frame shown_;
+
+    int sixelScale_ = 0;  // 0: the graphics screen as braille
+    std::unique_ptr<GraphicsImage> image_;
+    std::unique_ptr<GraphicsImage> imageSent_;
+    bool imageOnScreen_ = false;
+
+    bool cursorShown_ = false;
+    int cursorShapeSent_ = -1;
+};
+
+}  // namespace vk

@@ -1,0 +1,19 @@
+#pragma once
+// A small sixel encoder for the four-colour graphics screen.
+#include <array>
+#include <string>
+
+#include "console/pc_palette.hpp"
+#include "platform/terminal/terminal_graphics_image.hpp"
+
+namespace vk {
+
+// The whole image, each pixel drawn as scale x scale terminal pixels, in the colours given for
+// the colour numbers 0..3. scale >= 1.
+std::string encodeSixel(const GraphicsImage& image, const std::array<Rgb, 4>& colors, int scale);
+
+// The largest whole scale at which the image fits 80 x 24 cells of the given pixel size
+// (the bottom row stays free so that the image never scrolls the screen); 0 when none does.
+int sixelScale(int cellWidthPixels, int cellHeightPixels);
+
+}  // namespace vk
