@@ -1,8 +1,13 @@
-// Runs the voltkit executable on a pseudo-terminal of 80 x 25 cells, answering the start-up
-// query as a terminal without sixel does, and reports: the time from start to the drawn menu
-// (median of several runs), the bytes written for the menu and for one character typed into an
-// entry, and the processor time used while the menu waits for 5 seconds.
-// Usage: terminal_pty_bench PATH_TO_VOLTKIT [RUNS]
+// Drives the voltkit executable on a pseudo-terminal of 80 x 25 cells, as a terminal without
+// pixel graphics does (it answers the device-attributes query only), and reports the figures of
+// the terminal front end:
+//   wake-ups per second while the program waits (menu, entry, graphics screen),
+//   bytes written per character typed into an entry,
+//   start-up time to the drawn menu against /bin/true started the same way,
+//   and, with --callgrind, instruction counts: per typed character, per second of waiting, for
+//   the start-up to the drawn menu, and for option 8 from its last Enter to the drawn plot.
+// Every figure is the median of several samples.
+// Usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N]
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -13,7 +18,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,16 +29,32 @@ namespace {
 double nowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
+
+template <typename T>
+T median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? T{} : values[values.size() / 2];
+}
+
+struct Options {
+    std::string voltkit;
+    bool callgrind = false;
+    int runs = 9;
+    std::string dumpDir;
+};
 
 struct Program {
     pid_t pid = -1;
     int fd = -1;
     std::string output;
+    std::string dumpFile;  // callgrind's output file, when run under it
+    int dumps = 0;
 };
 
-Program start(const char* path) {
+// Starts argv on a new pseudo-terminal of 80 x 25 cells.
+Program start(const std::vector<std::string>& argv) {
     Program p;
     winsize size{};
     size.ws_row = 25;
@@ -44,20 +67,37 @@ Program start(const char* path) {
     if (p.pid == 0) {
         setenv("TERM", "xterm-256color", 1);
         setenv("LANG", "C.UTF-8", 1);
-        execl(path, path, static_cast<char*>(nullptr));
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
         _exit(127);
     }
     return p;
 }
 
-// Reads what the program writes, answering its device-attributes query, until `until` is in
-// the output or nothing came for quietMs. Returns the bytes read.
-std::size_t readOutput(Program& p, const std::string& until, int quietMs) {
+Program startVoltkit(const Options& o, const std::string& dumpName = {}) {
+    if (!o.callgrind) return start({o.voltkit});
+    Program p = start({"/usr/bin/valgrind", "--tool=callgrind", "--quiet",
+                       "--callgrind-out-file=" + o.dumpDir + "/" + dumpName, o.voltkit});
+    p.dumpFile = o.dumpDir + "/" + dumpName;
+    return p;
+}
+
+// Reads what the program writes, answering its device-attributes query as a terminal without
+// sixel does, until `until` is in the output (when given) and then nothing came for quietMs.
+// Returns the bytes read.
+std::size_t readOutput(Program& p, const std::string& until, int quietMs, int limitMs = 30000) {
     const std::size_t before = p.output.size();
-    for (;;) {
+    const double deadline = nowMs() + limitMs;
+    bool seen = until.empty();
+    while (nowMs() < deadline) {
         pollfd fds{p.fd, POLLIN, 0};
-        if (poll(&fds, 1, quietMs) <= 0) break;
-        char buffer[4096];
+        if (poll(&fds, 1, quietMs) <= 0) {
+            if (seen) break;
+            continue;
+        }
+        char buffer[65536];
         const ssize_t n = read(p.fd, buffer, sizeof buffer);
         if (n <= 0) break;
         const std::size_t old = p.output.size();
@@ -66,7 +106,7 @@ std::size_t readOutput(Program& p, const std::string& until, int quietMs) {
             static constexpr char answer[] = "\033[?62;22c";
             if (write(p.fd, answer, sizeof answer - 1) < 0) break;
         }
-        if (!until.empty() && p.output.find(until, before) != std::string::npos) break;
+        if (!seen && p.output.find(until, before) != std::string::npos) seen = true;
     }
     return p.output.size() - before;
 }
@@ -75,71 +115,187 @@ void type(Program& p, const std::string& keys) {
     if (write(p.fd, keys.data(), keys.size()) < 0) std::perror("write");
 }
 
-// Processor time of a process in nanoseconds, from /proc.
-long long cpuNs(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
-    long long ns = 0;
-    in >> ns;
-    return ns;
+// Voluntary context switches of a process: one for every time it blocked and woke again.
+long wakeups(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
+    }
+    return 0;
 }
 
-int finish(Program& p) {
+void callgrindCommand(const Program& p, const char* command) {
+    const std::string line = std::string("callgrind_control ") + command + " " +
+                             std::to_string(p.pid) + " >/dev/null 2>&1";
+    if (std::system(line.c_str()) != 0) std::fprintf(stderr, "%s failed\n", line.c_str());
+}
+
+// Instructions since the last zeroing, from a fresh dump.
+long long dumpInstructions(Program& p) {
+    callgrindCommand(p, "-d");
+    const std::string file = p.dumpFile + "." + std::to_string(++p.dumps);
+    for (int i = 0; i < 100; ++i) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("summary:", 0) == 0) return std::atoll(line.c_str() + 8);
+        }
+        usleep(50000);
+    }
+    std::fprintf(stderr, "no callgrind dump in %s\n", file.c_str());
+    return -1;
+}
+
+void finish(Program& p) {
     type(p, "9");
-    readOutput(p, "", 300);
+    readOutput(p, "", 300, 5000);
     int status = 0;
-    for (int i = 0; i < 20 && waitpid(p.pid, &status, WNOHANG) == 0; ++i) usleep(100000);
+    for (int i = 0; i < 100 && waitpid(p.pid, &status, WNOHANG) == 0; ++i) usleep(50000);
     if (waitpid(p.pid, &status, WNOHANG) == 0) {
-        std::fprintf(stderr, "voltkit did not quit on 9; ending it\n");
         kill(p.pid, SIGTERM);
         waitpid(p.pid, &status, 0);
     }
     close(p.fd);
-    return status;
 }
 
 const std::string menuDrawn = "9. Quit.";
+const std::string entryShown = "(Volts) = ? ";
+const std::string plotDrawn = "Fo= 5033";
+const std::string plotKeys = "81\r1\r10";  // option 8 up to its last entry
+
+void startupTimes(const Options& o) {
+    std::vector<double> voltkit, trueTimes;
+    for (int i = 0; i < o.runs; ++i) {
+        double t0 = nowMs();
+        Program p = start({o.voltkit});
+        readOutput(p, menuDrawn, 1);
+        voltkit.push_back(nowMs() - t0);
+        finish(p);
+        t0 = nowMs();
+        Program t = start({"/bin/true"});
+        readOutput(t, "", 1000);
+        int status = 0;
+        waitpid(t.pid, &status, 0);
+        trueTimes.push_back(nowMs() - t0);
+        close(t.fd);
+    }
+    const double v = median(voltkit), t = median(trueTimes);
+    std::printf("start-up to the drawn menu: %.2f ms; /bin/true: %.2f ms; ratio %.2f\n", v, t,
+                v / t);
+}
+
+void waitingWakeups(const Options& o) {
+    Program p = start({o.voltkit});
+    readOutput(p, menuDrawn, 100);
+    const auto perSecond = [&p](const char* where) {
+        const long before = wakeups(p.pid);
+        readOutput(p, "", 3000, 3000);
+        std::printf("wake-ups per second while waiting %s: %.1f\n", where,
+                    static_cast<double>(wakeups(p.pid) - before) / 3.0);
+    };
+    perSecond("at the menu");
+    type(p, "2");
+    readOutput(p, entryShown, 100);
+    perSecond("in an entry");
+
+    std::vector<std::size_t> bytes;
+    for (int i = 0; i < o.runs; ++i) {
+        type(p, "1");
+        bytes.push_back(readOutput(p, "", 100, 2000));
+    }
+    std::printf("bytes written per typed character: %zu\n", median(bytes));
+    type(p, "\r\r\r\rx");
+    readOutput(p, menuDrawn, 100);
+    type(p, plotKeys + "\r");
+    readOutput(p, plotDrawn, 100);
+    perSecond("on the graphics screen");
+    type(p, "x");
+    readOutput(p, menuDrawn, 100);
+    finish(p);
+}
+
+void instructionCounts(const Options& o) {
+    std::vector<long long> startup;
+    for (int i = 0; i < 3; ++i) {
+        Program p = startVoltkit(o, "startup" + std::to_string(i));
+        readOutput(p, menuDrawn, 300, 60000);
+        startup.push_back(dumpInstructions(p));
+        finish(p);
+    }
+    std::printf("instructions, start-up to the drawn menu: %lld\n", median(startup));
+
+    Program p = startVoltkit(o, "session");
+    readOutput(p, menuDrawn, 300, 60000);
+    const auto idleCost = [&p](const char* where) {
+        callgrindCommand(p, "-z");
+        readOutput(p, "", 2000, 2000);
+        std::printf("instructions per second while waiting %s: %lld\n", where,
+                    dumpInstructions(p) / 2);
+    };
+    idleCost("at the menu");
+    type(p, "2");
+    readOutput(p, entryShown, 300, 60000);
+    idleCost("in an entry");
+    std::vector<long long> perCharacter;
+    for (int i = 0; i < o.runs; ++i) {
+        callgrindCommand(p, "-z");
+        type(p, "1");
+        readOutput(p, "", 300, 10000);
+        perCharacter.push_back(dumpInstructions(p));
+    }
+    std::printf("instructions per typed character: %lld\n", median(perCharacter));
+    type(p, "\r\r\r\rx");
+    readOutput(p, menuDrawn, 300, 60000);
+    std::vector<long long> plot;
+    for (int i = 0; i < 3; ++i) {
+        type(p, plotKeys);
+        readOutput(p, "? 10", 300, 60000);
+        callgrindCommand(p, "-z");
+        type(p, "\r");
+        readOutput(p, plotDrawn, 300, 60000);
+        plot.push_back(dumpInstructions(p));
+        if (i == 0) idleCost("on the graphics screen");
+        type(p, "x");
+        readOutput(p, menuDrawn, 300, 60000);
+    }
+    std::printf("instructions, option 8 from the last Enter to the drawn plot: %lld\n",
+                median(plot));
+    finish(p);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: terminal_pty_bench PATH_TO_VOLTKIT [RUNS]\n");
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--callgrind") {
+            o.callgrind = true;
+        } else if (a == "--runs" && i + 1 < argc) {
+            o.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (o.voltkit.empty() && a.rfind("--", 0) != 0) {
+            o.voltkit = a;
+        } else {
+            std::fprintf(stderr,
+                         "usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N]\n");
+            return 2;
+        }
+    }
+    if (o.voltkit.empty()) {
+        std::fprintf(stderr,
+                     "usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N]\n");
         return 2;
     }
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
-
-    std::vector<double> startup;
-    for (int i = 0; i < runs; ++i) {
-        const double t0 = nowMs();
-        Program p = start(argv[1]);
-        readOutput(p, menuDrawn, 2000);
-        startup.push_back(nowMs() - t0);
-        finish(p);
+    signal(SIGPIPE, SIG_IGN);
+    startupTimes(o);
+    waitingWakeups(o);
+    if (o.callgrind) {
+        char dir[] = "/tmp/voltkit-callgrind-XXXXXX";
+        if (mkdtemp(dir) == nullptr) return 1;
+        o.dumpDir = dir;
+        instructionCounts(o);
+        std::system(("rm -rf '" + o.dumpDir + "'").c_str());
     }
-    std::sort(startup.begin(), startup.end());
-    std::printf("start-up to the drawn menu: median %.1f ms (min %.1f, max %.1f, %d runs)\n",
-                startup[startup.size() / 2], startup.front(), startup.back(), runs);
-
-    Program p = start(argv[1]);
-    const std::size_t menuBytes = readOutput(p, "", 300);
-    std::printf("bytes written up to the drawn menu (start-up included): %zu\n", menuBytes);
-
-    const long long cpu0 = cpuNs(p.pid);
-    readOutput(p, "", 5000);
-    const long long cpu1 = cpuNs(p.pid);
-    std::printf("processor time while the menu waits 5 s: %.3f ms\n", (cpu1 - cpu0) / 1e6);
-
-    type(p, "2");
-    const std::size_t optionBytes = readOutput(p, "", 300);
-    type(p, "1");
-    const std::size_t oneCharacterBytes = readOutput(p, "", 300);
-    std::printf("bytes written for option 2's screen: %zu\n", optionBytes);
-    std::printf("bytes written for one character typed into an entry: %zu\n", oneCharacterBytes);
-    std::printf("menu bytes per typed-character bytes: %.0f\n",
-                static_cast<double>(menuBytes) / static_cast<double>(oneCharacterBytes));
-    type(p, "\r\r\r\rx");
-    readOutput(p, menuDrawn, 1000);
-    const int status = finish(p);
-    std::printf("exit status after 9: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return 0;
 }

@@ -27,7 +27,13 @@ GraphicsScreen::GraphicsScreen() {
     clear();
 }
 
+void GraphicsScreen::touchAll() {
+    ++revision_;
+    rowRevisions_.fill(revision_);
+}
+
 void GraphicsScreen::clear() {
+    touchAll();
     pixels_.fill(0);
     text_.fill(emptyCell);
     penX_ = 160;
@@ -46,6 +52,7 @@ void GraphicsScreen::setColors(int background, int palette) {
     if (background < 0 || background > 255 || palette < 0 || palette > 255) {
         throw Fault(FaultKind::illegalFunctionCall);
     }
+    touchAll();
     background_ = background % 16;
     palette_ = palette % 2;
 }
@@ -62,7 +69,9 @@ int GraphicsScreen::cellIndex(TextPosition cell) {
 }
 
 void GraphicsScreen::plot(PixelPosition at) {
-    if (onScreen(at)) pixels_[at.y * width + at.x] = drawingColor;
+    if (!onScreen(at)) return;
+    pixels_[at.y * width + at.x] = drawingColor;
+    touchPixelRow(at.y);
 }
 
 void GraphicsScreen::putCharacter(TextPosition cell, std::uint8_t code) {
@@ -71,6 +80,7 @@ void GraphicsScreen::putCharacter(TextPosition cell, std::uint8_t code) {
     const auto& rows = glyphRows(code);
     int left = (cell.column - 1) * cellSize;
     int top = (cell.row - 1) * cellSize;
+    touchPixelRow(top);
     for (int r = 0; r < cellSize; ++r) {
         for (int c = 0; c < cellSize; ++c) {
             bool set = (rows[r] >> (7 - c)) & 1;
@@ -82,6 +92,7 @@ void GraphicsScreen::putCharacter(TextPosition cell, std::uint8_t code) {
 
 void GraphicsScreen::scrollText() {
     constexpr int scrolledPixelRows = scrolledRows * cellSize;
+    for (int row = 0; row < scrolledRows; ++row) touchPixelRow(row * cellSize);
     auto first = pixels_.begin();
     std::copy(first + cellSize * width, first + scrolledPixelRows * width, first);
     std::fill(first + (scrolledPixelRows - cellSize) * width, first + scrolledPixelRows * width, 0);

@@ -39,6 +39,13 @@ class GraphicsScreen {
     // The character last printed in a text cell and still standing there.
     std::optional<std::uint8_t> textAt(TextPosition cell) const;
     PixelPosition pen() const { return {penX_, penY_}; }
+    // Every pixel, row by row from the top left.
+    const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
+
+    // Change tracking: every change to what the screen shows raises the revision, and each text
+    // row (8 pixel rows) keeps the revision of its last change.
+    std::uint64_t revision() const { return revision_; }
+    std::uint64_t rowRevision(int textRow) const { return rowRevisions_[textRow - 1]; }
 
   private:
     std::array<std::uint8_t, width * height> pixels_{};
@@ -53,6 +60,11 @@ class GraphicsScreen {
     float turnC_ = 1, turnP_ = 0, turnQ_ = 0;
     bool blankPrefix_ = false;
     bool returnPrefix_ = false;
+    std::uint64_t revision_ = 1;
+    std::array<std::uint64_t, textRows> rowRevisions_{};
+
+    void touchAll();
+    void touchPixelRow(int y) { rowRevisions_[y / 8] = ++revision_; }
 
     // Sets one pixel to the drawing colour; pixels off the screen are ignored.
     void plot(PixelPosition at);

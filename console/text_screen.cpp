@@ -35,8 +35,14 @@ std::uint8_t TextScreen::attribute() const {
     return static_cast<std::uint8_t>(background_ * 16 + (foreground_ & 15) + blink);
 }
 
+void TextScreen::touchAll() {
+    ++revision_;
+    rowRevisions_.fill(revision_);
+}
+
 void TextScreen::blankCells() {
     cells_.fill(Cell{' ', attribute()});
+    touchAll();
 }
 
 void TextScreen::setScreenMode(int mode) {
@@ -44,6 +50,7 @@ void TextScreen::setScreenMode(int mode) {
     if (mode != 0 && mode != 1) illegalCall();
     if (mode == mode_) return;
     mode_ = mode;
+    touchAll();
     if (mode_ == 1) {
         width_ = GraphicsScreen::textColumns;
         graphics_.clear();
@@ -175,6 +182,7 @@ void TextScreen::writeCharacter(std::uint8_t code) {
         graphics_.putCharacter(cursor_, code);
     } else {
         cells_[cellIndex(cursor_)] = Cell{code, attribute()};
+        touchRow(cursor_.row);
     }
     ++cursor_.column;
 }
@@ -197,6 +205,7 @@ void TextScreen::scrollViewport() {
         graphics_.scrollText();
         return;
     }
+    for (int row = 1; row <= viewportLastRow; ++row) touchRow(row);
     const auto rowCells = static_cast<std::ptrdiff_t>(maxColumns);
     const auto first = cells_.begin();
     std::copy(first + rowCells, first + viewportLastRow * rowCells, first);

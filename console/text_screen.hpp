@@ -52,6 +52,12 @@ class TextScreen {
     TextPosition cursor() const { return cursor_; }
     Cell cell(TextPosition at) const;  // character screen cells
     const GraphicsScreen& graphics() const { return graphics_; }
+
+    // Change tracking of the character screen: every change to its cells, mode or width raises
+    // the revision, and each row keeps the revision of its last change. The graphics screen
+    // tracks its own.
+    std::uint64_t revision() const { return revision_; }
+    std::uint64_t rowRevision(int row) const { return rowRevisions_[row - 1]; }
     GraphicsScreen& graphics() { return graphics_; }
 
     // Text cursor shown while prompted entry waits for a key.
@@ -74,6 +80,11 @@ class TextScreen {
     bool cursorVisible_ = false;
     CursorShape cursorShape_ = CursorShape::underline;
     std::function<void()> hook_;
+    std::uint64_t revision_ = 1;
+    std::array<std::uint64_t, rows> rowRevisions_{};
+
+    void touchRow(int row) { rowRevisions_[row - 1] = ++revision_; }
+    void touchAll();
 
     void callHook() const;
     std::uint8_t attribute() const;

@@ -65,17 +65,51 @@ bool isText(char32_t c) {
     return c != 0 && c != U' ';
 }
 
-}  // namespace
-
-Frame brailleFrame(const GraphicsImage& image) {
-    Frame frame;
-    for (int row = 0; row < Frame::rows; ++row) {
-        for (int column = 0; column < Frame::columns; ++column) {
-            frame.at(row, column) = dotCell(image, row, column);
-        }
+// The colour number lit most in a 4 x 4 half of a cell (the lowest on a tie), or 0.
+std::uint8_t halfColor(const GraphicsImage& image, int left, int top) {
+    std::array<int, 4> counts{};
+    for (int y = top; y < top + cellHeight / 2; ++y) {
+        const std::uint8_t* row =
+            &image.pixels[static_cast<std::size_t>(y * GraphicsImage::width + left)];
+        for (int x = 0; x < cellWidth; ++x) ++counts[row[x] & 3];
     }
-    // Runs of characters, split where more than two blanks (or an empty cell) stand between
-    // them, so that separate labels keep their own places while "Q=  3.4" stays one.
+    std::uint8_t most = 0;
+    for (std::uint8_t color = 1; color <= 3; ++color) {
+        if (counts[color] > 0 && (most == 0 || counts[color] > counts[most])) most = color;
+    }
+    return most;
+}
+
+constexpr char32_t upperHalf = 0x2580;
+constexpr char32_t lowerHalf = 0x2584;
+constexpr char32_t fullBlock = 0x2588;
+
+FrameCell blockCell(const GraphicsImage& image, int row, int column) {
+    const int left = column * cellWidth;
+    const int top = row * cellHeight;
+    const std::uint8_t upper = halfColor(image, left, top);
+    const std::uint8_t lower = halfColor(image, left, top + cellHeight / 2);
+    FrameCell cell;
+    cell.background = image.shown[0];
+    cell.foreground = image.shown[3];
+    // Lit halves in the foreground, which keeps its bright forms on every terminal.
+    if (upper != 0 && lower != 0) {
+        cell.glyph = upper == lower ? fullBlock : upperHalf;
+        cell.foreground = image.shown[upper];
+        cell.background = image.shown[lower];
+    } else if (upper != 0) {
+        cell.glyph = upperHalf;
+        cell.foreground = image.shown[upper];
+    } else if (lower != 0) {
+        cell.glyph = lowerHalf;
+        cell.foreground = image.shown[lower];
+    }
+    return cell;
+}
+
+// Runs of characters, split where more than two blanks (or an empty cell) stand between them,
+// so that separate labels keep their own places while "Q=  3.4" stays one.
+void placeTextRuns(Frame& frame, const GraphicsImage& image) {
     for (int row = 0; row < GraphicsImage::textRows; ++row) {
         int column = 0;
         while (column < GraphicsImage::textColumns) {
@@ -98,6 +132,29 @@ Frame brailleFrame(const GraphicsImage& image) {
             column = last;
         }
     }
+}
+
+}  // namespace
+
+Frame brailleFrame(const GraphicsImage& image) {
+    Frame frame;
+    for (int row = 0; row < Frame::rows; ++row) {
+        for (int column = 0; column < Frame::columns; ++column) {
+            frame.at(row, column) = dotCell(image, row, column);
+        }
+    }
+    placeTextRuns(frame, image);
+    return frame;
+}
+
+Frame blocksFrame(const GraphicsImage& image) {
+    Frame frame;
+    for (int row = 0; row < Frame::rows; ++row) {
+        for (int column = 0; column < Frame::columns; ++column) {
+            frame.at(row, column) = blockCell(image, row, column);
+        }
+    }
+    placeTextRuns(frame, image);
     return frame;
 }
 

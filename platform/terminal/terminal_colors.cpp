@@ -60,6 +60,25 @@ int nearestIndexed(Rgb rgb) {
     return best;
 }
 
+ColorMap::ColorMap(ColorDepth depth) : depth_(depth) {
+    std::array<int, 16> indexed{};
+    if (depth == ColorDepth::indexed256) {
+        for (int pc = 0; pc < 16; ++pc)
+            indexed[static_cast<std::size_t>(pc)] = nearestIndexed(pcColor(pc));
+    }
+    for (int foreground = 0; foreground < 16; ++foreground) {
+        for (int background = 0; background < 16; ++background) {
+            TerminalColors& out = pairs_[static_cast<std::size_t>(foreground * 16 + background)];
+            if (depth == ColorDepth::indexed256) {
+                out = {indexed[static_cast<std::size_t>(foreground)],
+                       indexed[static_cast<std::size_t>(background)], false, false};
+            } else {
+                out = terminalColors(foreground, background, depth);
+            }
+        }
+    }
+}
+
 TerminalColors terminalColors(int pcForeground, int pcBackground, ColorDepth depth) {
     switch (depth) {
         case ColorDepth::direct:

@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -17,12 +18,13 @@
 #include <curses.h>
 
 #include "console/text_screen.hpp"
-#include "platform/terminal/terminal_braille.hpp"
+#include "platform/terminal/terminal_colors.hpp"
 #include "platform/terminal/terminal_input.hpp"
 #include "platform/terminal/terminal_probe.hpp"
 #include "platform/terminal/terminal_restore.hpp"
-#include "platform/terminal/terminal_sixel.hpp"
 #include "platform/terminal/terminal_view.hpp"
+#include "platform/terminal/terminal_wake.hpp"
+#include "platform/terminal/terminal_writer.hpp"
 
 namespace vk {
 
@@ -31,7 +33,6 @@ namespace {
 constexpr int inputFd = 0;
 constexpr int outputFd = 1;
 constexpr int probeTimeoutMs = 200;
-constexpr int idleTimeoutMs = 500;
 constexpr int breakCheckMs = 10;   // how often takeBreak looks at the terminal
 constexpr int escapeDelayMs = 25;  // Escape alone versus the start of a key sequence
 
@@ -39,11 +40,7 @@ constexpr std::string_view motionOn = "\033[?1003h";
 constexpr std::string_view motionOff = "\033[?1003l";
 constexpr std::string_view mouseOff = "\033[?1003l\033[?1002l\033[?1000l\033[?1006l";
 
-constexpr std::string_view smallMessage = "VOLT_KIT needs a terminal of at least 80 x 25 cells.";
-
-// DECSCUSR shapes: the console's cursor blinks.
-constexpr int blinkingUnderline = 3;
-constexpr int blinkingBlock = 1;
+constexpr std::string_view termAdvice = "; try TERM=xterm-256color";
 
 long nowMs() {
     timespec t{};
@@ -78,18 +75,46 @@ void useUtf8Locale() {
     }
 }
 
-int probeSixelScale() {
+winsize terminalSize() {
+    winsize size{};
+    if (ioctl(outputFd, TIOCGWINSZ, &size) != 0) size = winsize{};
+    return size;
+}
+
+TerminalFeatures probe(const winsize& size) {
     termios saved{};
-    if (tcgetattr(inputFd, &saved) != 0) return 0;
+    if (tcgetattr(inputFd, &saved) != 0) return {};
     termios raw = saved;
     cfmakeraw(&raw);
     tcsetattr(inputFd, TCSANOW, &raw);
-    const bool sixel = terminalShowsSixel(inputFd, probeTimeoutMs);
+    TerminalFeatures features = probeTerminal(inputFd, probeTimeoutMs, size.ws_row, size.ws_col);
     tcsetattr(inputFd, TCSANOW, &saved);
-    if (!sixel) return 0;
-    winsize size{};
-    if (ioctl(outputFd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return 0;
-    return sixelScale(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row);
+    // The kernel's pixel size, where the terminal set it, is the surest.
+    if (size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 && size.ws_row > 0) {
+        features.cellWidth = size.ws_xpixel / size.ws_col;
+        features.cellHeight = size.ws_ypixel / size.ws_row;
+    }
+    return features;
+}
+
+bool linuxConsole() {
+    const char* term = std::getenv("TERM");
+    return term != nullptr && std::string_view(term).rfind("linux", 0) == 0;
+}
+
+// The mode asked for, else the best the terminal shows: kitty images, sixel images (when the
+// cell size is known), braille; the Linux console's fonts have no braille.
+GraphicsMode chooseGraphics(std::optional<GraphicsMode> asked, const TerminalFeatures& f) {
+    if (asked) return *asked;
+    if (linuxConsole()) return GraphicsMode::blocks;
+    if (f.kitty) return GraphicsMode::kitty;
+    if (f.sixel && f.cellWidth > 0 && f.cellHeight > 0) return GraphicsMode::sixel;
+    return GraphicsMode::braille;
+}
+
+bool needsProbe(std::optional<GraphicsMode> asked) {
+    if (asked) return *asked == GraphicsMode::kitty || *asked == GraphicsMode::sixel;
+    return !linuxConsole();
 }
 
 }  // namespace
@@ -101,24 +126,34 @@ struct TerminalDevices::Session {
     std::string mouseOn;
 };
 
-TerminalDevices::TerminalDevices() : session_(std::make_unique<Session>()) {
+TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
+    : session_(std::make_unique<Session>()) {
     useUtf8Locale();
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        throw TerminalError("TERM is not set" + std::string(termAdvice));
+    }
     TerminalRestore::install(inputFd);
-    sixelScale_ = probeSixelScale();
+    TerminalWake::install();
+    const winsize size = terminalSize();
+    const TerminalFeatures features = needsProbe(graphics) ? probe(size) : TerminalFeatures{};
 
     session_->screen = newterm(nullptr, stdout, stdin);
-    // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
-    if (session_->screen != nullptr && capability("cup").empty()) {
+    std::string why;
+    if (session_->screen == nullptr) {
+        why = "it is not in the terminal database";
+    } else if (capability("cup").empty()) {
+        // A terminal that cannot place the cursor (TERM=dumb) cannot show the screen.
+        why = "it cannot place the cursor";
         endwin();
         delscreen(session_->screen);
         session_->screen = nullptr;
     }
     if (session_->screen == nullptr) {
+        TerminalWake::uninstall();
         TerminalRestore::uninstall();
-        const char* term = std::getenv("TERM");
-        if (term == nullptr || *term == '\0') throw TerminalError("TERM is not set");
-        throw TerminalError(std::string("cannot use the terminal type \"") + (term ? term : "") +
-                            "\"");
+        throw TerminalError("cannot use the terminal type \"" + std::string(term) + "\": " + why +
+                            std::string(termAdvice));
     }
     raw();
     noecho();
@@ -128,11 +163,16 @@ TerminalDevices::TerminalDevices() : session_(std::make_unique<Session>()) {
     nodelay(stdscr, TRUE);
     set_escdelay(escapeDelayMs);
     curs_set(0);
+    ColorDepth depth = ColorDepth::mono;
     if (has_colors()) {
         start_color();
-        use_default_colors();  // beyond the 80 x 25 cells: the terminal's own colours
-        depth_ = colorDepthFor(COLORS, tigetflag("RGB") > 0);
+        depth = colorDepthFor(COLORS, tigetflag("RGB") > 0);
     }
+    // ncurses clears the screen once; from here on the renderer writes all output, and
+    // ncurses only reads the keys.
+    wrefresh(stdscr);
+    renderer_.emplace(TerminfoStrings::current(), depth, chooseGraphics(graphics, features));
+    renderer_->setCellPixels(features.cellWidth, features.cellHeight);
 
     decoder_.emplace(codePage437(), findModifiedKeyCodes());
 
@@ -158,7 +198,6 @@ TerminalDevices::TerminalDevices() : session_(std::make_unique<Session>()) {
         capability("smcup") + capability("smkx") + capability("civis") + session_->mouseOn;
     TerminalRestore::setTexts(reset, resume);
     TerminalRestore::saveProgramModes();
-    image_ = std::make_unique<GraphicsImage>();
     checkSize();
 }
 
@@ -168,9 +207,10 @@ TerminalDevices::~TerminalDevices() {
 
 void TerminalDevices::close() {
     if (session_ == nullptr || session_->screen == nullptr) return;
-    std::string extra;
+    // ncurses knows nothing of the attributes and cursor shape the renderer set.
+    std::string extra = capability("sgr0");
     if (pointerPresent_) extra += motionOff;
-    if (cursorShapeSent_ >= 0) extra += session_->cursorReset;
+    extra += session_->cursorReset;
     writeOut(extra);
     if (pointerPresent_) mousemask(0, nullptr);
     curs_set(1);
@@ -180,6 +220,7 @@ void TerminalDevices::close() {
     session_->screen = nullptr;
     // Without an alternate screen the last screen stays: what follows goes below it.
     if (!alternateScreen) writeOut("\r\n");
+    TerminalWake::uninstall();
     TerminalRestore::uninstall();
 }
 
@@ -188,19 +229,20 @@ void TerminalDevices::close() {
 bool TerminalDevices::drain() {
     lastDrainMs_ = nowMs();
     if (TerminalRestore::takeResumed()) {
-        redrawAll_ = true;
+        // The suspension showed the cursor in its default shape and the shell's screen.
+        renderer_->invalidate();
         fresh_ = true;
-        // The suspension showed the cursor in its default shape and the resume hid it again,
-        // behind ncurses' back: make ncurses agree, so that the next render sets both anew.
-        curs_set(0);
-        cursorShown_ = false;
-        cursorShapeSent_ = -1;
+    }
+    if (TerminalWake::takeResized()) {
+        checkSize();
+        fresh_ = true;
     }
     const std::vector<DecodedInput> inputs = readWaitingInput(*decoder_);
     for (const DecodedInput& input : inputs) {
         switch (input.kind) {
             case DecodedInput::Kind::key:
-                keys_.push_back(input.key);
+                // Keys typed while the screen cannot be seen would reach a hidden entry.
+                if (!renderer_->tooSmall()) keys_.push_back(input.key);
                 break;
             case DecodedInput::Kind::userBreak:
                 breakPending_ = true;
@@ -209,7 +251,6 @@ bool TerminalDevices::drain() {
                 handleMouse();
                 break;
             case DecodedInput::Kind::resize:
-                redrawAll_ = true;
                 checkSize();
                 break;
             case DecodedInput::Kind::nothing:
@@ -227,17 +268,34 @@ void TerminalDevices::drainIfDue() {
 void TerminalDevices::handleMouse() {
     MEVENT event{};
     if (getmouse(&event) != OK) return;
-    if (small_) return;
-    pointer_.apply({event.x, event.y, static_cast<std::uint64_t>(event.bstate)});
+    if (renderer_->tooSmall()) return;
+    const int row = event.y - renderer_->top();
+    const int column = event.x - renderer_->left();
+    // Outside the screen, in the border: the nearest cell of the screen.
+    pointer_.apply({std::clamp(column, 0, Frame::columns - 1), std::clamp(row, 0, Frame::rows - 1),
+                    static_cast<std::uint64_t>(event.bstate)});
 }
 
 void TerminalDevices::checkSize() {
-    small_ = LINES < Frame::rows || COLS < Frame::columns;
+    const winsize size = terminalSize();
+    if (size.ws_row > 0 && size.ws_col > 0) {
+        if (size.ws_row != LINES || size.ws_col != COLS) {
+            resize_term(size.ws_row, size.ws_col);
+            // ncurses must not repaint its own idea of the screen when it next reads a key.
+            wnoutrefresh(stdscr);
+        }
+        renderer_->resize(size.ws_row, size.ws_col);
+    } else {
+        renderer_->resize(LINES, COLS);
+    }
+    if (size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 && size.ws_row > 0) {
+        renderer_->setCellPixels(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row);
+    }
 }
 
 std::string TerminalDevices::takeKey() {
     if (keys_.empty()) drain();
-    if (small_ || keys_.empty()) return {};
+    if (keys_.empty()) return {};
     std::string key = std::move(keys_.front());
     keys_.pop_front();
     return key;
@@ -293,8 +351,11 @@ void TerminalDevices::idle(const TextScreen& screen) {
         fresh_ = false;
         return;
     }
-    pollfd p{inputFd, POLLIN, 0};
-    if (poll(&p, 1, idleTimeoutMs) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // No time-out: input, a resize or a signal ends the wait. An Escape's wait for the rest of
+    // a key sequence is ncurses' own, inside the read.
+    pollfd p[2] = {{inputFd, POLLIN, 0}, {TerminalWake::descriptor(), POLLIN, 0}};
+    const nfds_t count = p[1].fd >= 0 ? 2 : 1;
+    if (poll(p, count, -1) > 0 && (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         // The terminal is gone without a hangup signal (it was not the controlling terminal):
         // end as a hangup does, rather than wake at once forever.
         raise(SIGHUP);
@@ -305,129 +366,12 @@ void TerminalDevices::idle(const TextScreen& screen) {
 
 // ---- output ----
 
-short TerminalDevices::pairFor(int foreground, int background) {
-    if (depth_ == ColorDepth::mono) return 0;
-    short& pair = pairs_[foreground * 16 + background];
-    if (pair == 0) {
-        const TerminalColors colors = terminalColors(foreground, background, depth_);
-        pair = nextPair_++;
-        init_extended_pair(pair, colors.foreground, colors.background);
-    }
-    return pair;
-}
-
-void TerminalDevices::putCells(const Frame& frame, bool all) {
-    const std::vector<CellRun> runs = all ? allRuns() : changedRuns(shown_, frame);
-    for (const CellRun& run : runs) {
-        for (int column = run.column; column < run.column + run.length; ++column) {
-            const FrameCell& cell = frame.at(run.row, column);
-            const TerminalColors colors = terminalColors(cell.foreground, cell.background, depth_);
-            attr_t attributes = A_NORMAL;
-            if (colors.bold) attributes |= A_BOLD;
-            if (colors.reverse) attributes |= A_REVERSE;
-            if (cell.blink) attributes |= A_BLINK;
-            const wchar_t text[2] = {static_cast<wchar_t>(cell.glyph), 0};
-            cchar_t c{};
-            setcchar(&c, text, attributes, pairFor(cell.foreground, cell.background), nullptr);
-            mvwadd_wch(stdscr, run.row, column, &c);
-        }
-    }
-    shown_ = frame;
-}
-
-void TerminalDevices::renderSmall() {
-    werase(stdscr);
-    const int width = static_cast<int>(smallMessage.size());
-    const int row = LINES / 2;
-    if (COLS >= width) {
-        mvwaddstr(stdscr, row, (COLS - width) / 2, std::string(smallMessage).c_str());
-    } else {
-        // Too narrow even for the message: the size alone.
-        mvwaddstr(stdscr, row, 0, "80 x 25");
-    }
-    curs_set(0);
-    cursorShown_ = false;
-    wnoutrefresh(stdscr);
-    doupdate();
-}
-
-void TerminalDevices::placeCursor(const TextScreen& screen) {
-    const bool visible = screen.cursorVisible();
-    if (visible) {
-        const TextPosition at = screen.cursor();
-        const int column = std::min(at.column, screen.width()) - 1;
-        const int scale = screen.mode() == 1 ? Frame::columns / screen.width() : 1;
-        wmove(stdscr, at.row - 1, column * scale);
-    }
-    if (visible != cursorShown_) {
-        curs_set(visible ? 1 : 0);
-        cursorShown_ = visible;
-    }
-    leaveok(stdscr, visible ? FALSE : TRUE);
-}
-
-void TerminalDevices::sendImage() {
-    std::array<Rgb, 4> colors{};
-    for (int n = 0; n < 4; ++n) colors[n] = pcColor(image_->shown[n]);
-    writeOut("\0337\033[H" + encodeSixel(*image_, colors, sixelScale_) + "\0338");
-    if (!imageSent_) imageSent_ = std::make_unique<GraphicsImage>();
-    *imageSent_ = *image_;
-    imageOnScreen_ = true;
-}
-
 void TerminalDevices::render(const TextScreen& screen) {
-    if (small_) {
-        if (!smallShown_) renderSmall();
-        smallShown_ = true;
-        imageOnScreen_ = false;
-        return;
-    }
-    const bool graphics = screen.mode() == 1;
-    const bool sixel = graphics && sixelScale_ > 0;
-    // Cells that ncurses believes blank may still show the image: repaint them all.
-    const bool all = redrawAll_ || smallShown_ || (imageOnScreen_ && !sixel);
-    if (all) {
-        werase(stdscr);
-        clearok(curscr, TRUE);
-        imageOnScreen_ = false;
-    }
-    smallShown_ = false;
-    redrawAll_ = false;
-
-    Frame frame;
-    if (graphics) {
-        copyGraphics(screen.graphics(), *image_);
-        frame = sixel ? backdropFrame(*image_) : brailleFrame(*image_);
-    } else {
-        frame = textFrame(screen);
-        if (pointerShown_ && pointer_.known()) {
-            // The text-mode pointer: the cell's colours inverted.
-            FrameCell& cell = frame.at(pointer_.row(), pointer_.column());
-            cell.foreground ^= 7;
-            cell.background ^= 7;
-        }
-    }
-    const bool cellsChanged = all || !(frame == shown_);
-    if (cellsChanged) putCells(frame, all);
-    placeCursor(screen);
-    wnoutrefresh(stdscr);
-    doupdate();
-
-    if (screen.cursorVisible() && !session_->cursorShape.empty()) {
-        const int shape =
-            screen.cursorShape() == CursorShape::underline ? blinkingUnderline : blinkingBlock;
-        if (shape != cursorShapeSent_) {
-            writeOut(tiparm(session_->cursorShape.c_str(), shape));
-            cursorShapeSent_ = shape;
-        }
-    }
-    if (sixel) {
-        if (cellsChanged || !imageOnScreen_ || !imageSent_ || !(*imageSent_ == *image_)) {
-            sendImage();
-        }
-    } else {
-        imageOnScreen_ = false;
-    }
+    std::optional<ScreenCell> pointer;
+    if (pointerShown_ && pointer_.known()) pointer = ScreenCell{pointer_.row(), pointer_.column()};
+    renderer_->render(screen, pointer);
+    const std::string out = renderer_->take();
+    if (!out.empty()) writeOut(out);
 }
 
 }  // namespace vk

@@ -8,11 +8,9 @@
 #include <string>
 
 #include "console/devices.hpp"
-#include "platform/terminal/terminal_colors.hpp"
-#include "platform/terminal/terminal_frame.hpp"
-#include "platform/terminal/terminal_graphics_image.hpp"
 #include "platform/terminal/terminal_keys.hpp"
 #include "platform/terminal/terminal_pointer.hpp"
+#include "platform/terminal/terminal_renderer.hpp"
 
 namespace vk {
 
@@ -26,8 +24,9 @@ class TerminalError : public std::runtime_error {
 
 class TerminalDevices : public Devices {
   public:
-    // Opens the terminal on standard input and output; throws TerminalError.
-    TerminalDevices();
+    // Opens the terminal on standard input and output, showing the graphics screen in the mode
+    // given, or in the best one the terminal shows when none is; throws TerminalError.
+    explicit TerminalDevices(std::optional<GraphicsMode> graphics = std::nullopt);
     ~TerminalDevices() override;
     TerminalDevices(const TerminalDevices&) = delete;
     TerminalDevices& operator=(const TerminalDevices&) = delete;
@@ -56,11 +55,6 @@ class TerminalDevices : public Devices {
     void handleMouse();
     void checkSize();
     void render(const TextScreen& screen);
-    void renderSmall();
-    void putCells(const Frame& frame, bool all);
-    void placeCursor(const TextScreen& screen);
-    void sendImage();
-    short pairFor(int foreground, int background);
 
     std::unique_ptr<Session> session_;
     std::optional<KeyDecoder> decoder_;
@@ -74,22 +68,7 @@ class TerminalDevices : public Devices {
     bool pointerShown_ = false;
     PointerTracker pointer_;
 
-    ColorDepth depth_ = ColorDepth::mono;
-    std::array<short, 256> pairs_{};  // by PC foreground*16 + background; 0 = not yet made
-    short nextPair_ = 1;
-
-    bool small_ = false;
-    bool smallShown_ = false;
-    bool redrawAll_ = true;
-    Frame shown_;
-
-    int sixelScale_ = 0;  // 0: the graphics screen as braille
-    std::unique_ptr<GraphicsImage> image_;
-    std::unique_ptr<GraphicsImage> imageSent_;
-    bool imageOnScreen_ = false;
-
-    bool cursorShown_ = false;
-    int cursorShapeSent_ = -1;
+    std::optional<TerminalRenderer> renderer_;
 };
 
 }  // namespace vk

@@ -7,8 +7,22 @@ namespace vk {
 // True when a primary device attributes answer (CSI ? ... c) lists 4, sixel graphics.
 bool answerReportsSixel(std::string_view answer);
 
-// Sends the primary device attributes query on the terminal descriptor and waits at most
-// timeoutMs for the answer. The descriptor must be in raw mode.
-bool terminalShowsSixel(int fd, int timeoutMs);
+struct TerminalFeatures {
+    bool kitty = false;  // the kitty graphics protocol
+    bool sixel = false;
+    int cellWidth = 0;  // pixels; 0 when the terminal did not say
+    int cellHeight = 0;
+    bool operator==(const TerminalFeatures&) const = default;
+};
+
+// What the answers to the probe's queries say; the text area's size in pixels (CSI 14 t) is
+// divided by the terminal's size in cells where the cell size itself (CSI 16 t) is not told.
+TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int columns);
+
+// Sends the kitty query, the two size queries and, last, the primary device attributes query
+// on the terminal descriptor, and reads the answers until the last one has come, at most
+// timeoutMs. Every terminal answers the last; those that ignore the others then give no wait.
+// The descriptor must be in raw mode.
+TerminalFeatures probeTerminal(int fd, int timeoutMs, int rows, int columns);
 
 }  // namespace vk

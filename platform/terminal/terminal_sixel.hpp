@@ -8,8 +8,10 @@
 
 namespace vk {
 
-// The whole image, each pixel drawn as scale x scale terminal pixels, in the colours given for
-// the colour numbers 0..3. scale >= 1.
+// A picture in the colours given for the colour numbers 0..3.
+std::string encodeSixel(const IndexedImage& image, const std::array<Rgb, 4>& colors);
+
+// The whole screen, each pixel drawn as scale x scale terminal pixels. scale >= 1.
 std::string encodeSixel(const GraphicsImage& image, const std::array<Rgb, 4>& colors, int scale);
 
 // The largest whole scale at which the image fits 80 x 24 cells of the given pixel size

@@ -14,29 +14,30 @@ char32_t glyphOf(std::uint8_t code) {
 
 }  // namespace
 
+void textRow(const TextScreen& screen, int row, Frame& frame) {
+    const int width = std::min(screen.width(), Frame::columns);
+    for (int column = 0; column < Frame::columns; ++column) {
+        FrameCell& out = frame.at(row, column);
+        if (column >= width) {
+            out = FrameCell{};
+            continue;
+        }
+        const Cell cell = screen.cell(TextPosition{row + 1, column + 1});
+        out.glyph = glyphOf(cell.character);
+        out.foreground = cell.attribute & 0x0F;
+        out.background = (cell.attribute >> 4) & 0x07;
+        out.blink = (cell.attribute & 0x80) != 0;
+    }
+}
+
 Frame textFrame(const TextScreen& screen) {
     Frame frame;
-    const int width = std::min(screen.width(), Frame::columns);
-    for (int row = 0; row < Frame::rows; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const Cell cell = screen.cell(TextPosition{row + 1, column + 1});
-            FrameCell& out = frame.at(row, column);
-            out.glyph = glyphOf(cell.character);
-            out.foreground = cell.attribute & 0x0F;
-            out.background = (cell.attribute >> 4) & 0x07;
-            out.blink = (cell.attribute & 0x80) != 0;
-        }
-    }
+    for (int row = 0; row < Frame::rows; ++row) textRow(screen, row, frame);
     return frame;
 }
 
 void copyGraphics(const GraphicsScreen& graphics, GraphicsImage& image) {
-    for (int y = 0; y < GraphicsImage::height; ++y) {
-        for (int x = 0; x < GraphicsImage::width; ++x) {
-            image.pixels[y * GraphicsImage::width + x] =
-                static_cast<std::uint8_t>(graphics.pixel(PixelPosition{x, y}));
-        }
-    }
+    image.pixels = graphics.pixels();
     for (int row = 0; row < GraphicsImage::textRows; ++row) {
         for (int column = 0; column < GraphicsImage::textColumns; ++column) {
             const auto code = graphics.textAt(TextPosition{row + 1, column + 1});

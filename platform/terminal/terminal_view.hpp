@@ -11,6 +11,8 @@ namespace vk {
 
 // The character screen's cells, code page 437 as Unicode.
 Frame textFrame(const TextScreen& screen);
+// One row of them (from 0) into the same row of frame.
+void textRow(const TextScreen& screen, int row, Frame& frame);
 
 // The graphics screen's pixels, shown colours and standing characters.
 void copyGraphics(const GraphicsScreen& graphics, GraphicsImage& image);
