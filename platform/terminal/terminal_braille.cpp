@@ -96,7 +96,7 @@ FrameCell blockCell(const GraphicsImage& image, int row, int column) {
     if (upper != 0 && lower != 0) {
         cell.glyph = upper == lower ? fullBlock : upperHalf;
         cell.foreground = image.shown[upper];
-        cell.background = image.shown[lower];
+        if (upper != lower) cell.background = image.shown[lower];
     } else if (upper != 0) {
         cell.glyph = upperHalf;
         cell.foreground = image.shown[upper];
