@@ -80,6 +80,10 @@ void parseArguments(int argc, char** argv, Arguments& arguments) {
 std::string readScript(const std::string& keysFile) {
     std::ostringstream text;
     if (keysFile.empty()) {
+        if (isatty(STDIN_FILENO)) {
+            std::cerr << "voltkit-script: reading a key script from standard input; end it with "
+                         "Ctrl+D on a line of its own (voltkit-script --help for more)\n";
+        }
         text << std::cin.rdbuf();
         return text.str();
     }
@@ -135,10 +139,14 @@ int main(int argc, char** argv) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
         timedOut = shot.state == "timeout";
-        if (!arguments.pngPrefix.empty() && shot.mode == 1 && pngFailure.empty()) {
+        if (!arguments.pngPrefix.empty() && pngFailure.empty()) {
             const std::string path = arguments.pngPrefix + "-" + shot.name + ".png";
             try {
-                vk::writeGraphicsPng(screen.graphics(), path);
+                if (shot.mode == 1) {
+                    vk::writeGraphicsPng(screen.graphics(), path);
+                } else {
+                    vk::writeTextPng(screen, path);
+                }
             } catch (const std::exception& error) {
                 pngFailure = error.what();
             }
