@@ -4,37 +4,28 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "app/command_line.hpp"
 #include "platform/terminal/terminal_devices.hpp"
 #include "platform/terminal/terminal_restore.hpp"
 #include "shell/program.hpp"
 
 namespace {
 
-constexpr int statusUsage = 2;
 constexpr int statusNoTerminal = 1;
 constexpr int statusInternalError = 70;
 
-constexpr std::string_view helpText =
-    "Usage: voltkit [--graphics=MODE] | --help | --version\n"
-    "\n"
-    "VOLT_KIT, an electronics calculator on an 80 x 25 PC-style console screen.\n"
-    "Choose an option from the menu with its digit or a mouse click.\n"
+constexpr std::string_view about =
+    "VOLT_KIT, an electronics calculator on an 80 x 25 PC-style console screen, in this\n"
+    "terminal. Choose an option from the menu with its digit or a mouse click.\n"
     "Ctrl+C is the user break: it ends the program from any screen.\n"
     "The terminal must be at least 80 x 25 cells; a larger one shows the screen centred.\n"
-    "\n"
-    "  --graphics=MODE  how the 320 x 200 graphics screen is shown:\n"
-    "                   auto (the default): kitty where the terminal takes kitty images,\n"
-    "                     else sixel, else braille; blocks on the Linux console\n"
-    "                   kitty    pixels in the kitty graphics protocol\n"
-    "                   sixel    pixels as sixel graphics\n"
-    "                   braille  braille dots, 2 x 4 to a cell\n"
-    "                   blocks   half and full blocks, for fonts without braille\n"
-    "\n"
+    "The graphics screen shows as pixels in the kitty graphics protocol where the terminal\n"
+    "takes it, else as sixel graphics, else in braille dots; on the Linux console in half and\n"
+    "full blocks. --graphics chooses one of these instead of auto.\n"
     "To run without a terminal (scripted keys, screens as text or PNG), use voltkit-script.\n";
-
-constexpr std::string_view versionText = "voltkit (VOLT_KIT) 2.0.0\n";
 
 [[noreturn]] void onTerminate() {
     vk::TerminalRestore::emergency();
@@ -44,33 +35,19 @@ constexpr std::string_view versionText = "voltkit (VOLT_KIT) 2.0.0\n";
 
 }  // namespace
 
-constexpr std::string_view graphicsOption = "--graphics=";
-
 int main(int argc, char** argv) {
     std::optional<vk::GraphicsMode> graphics;  // nothing: auto
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argc == 2 && argument == "--help") {
-            std::fwrite(helpText.data(), 1, helpText.size(), stdout);
-            return 0;
-        }
-        if (argc == 2 && argument == "--version") {
-            std::fwrite(versionText.data(), 1, versionText.size(), stdout);
-            return 0;
-        }
-        if (argument.rfind(graphicsOption, 0) == 0) {
-            const std::string_view mode = argument.substr(graphicsOption.size());
-            graphics = vk::graphicsModeNamed(mode);
-            if (graphics || mode == "auto") continue;
-            std::fprintf(stderr,
-                         "voltkit: unknown graphics mode \"%.*s\" (auto, kitty, sixel, braille or "
-                         "blocks)\n",
-                         static_cast<int>(mode.size()), mode.data());
-            return statusUsage;
-        }
-        std::fprintf(stderr, "voltkit: unknown argument \"%s\" (try voltkit --help)\n", argv[i]);
-        return statusUsage;
-    }
+    const vk::CommandLineProgram program{"voltkit",
+                                         about,
+                                         {{"graphics",
+                                           "MODE",
+                                           "how the graphics screen is shown (default auto)",
+                                           [&graphics](const std::string& value) {
+                                               graphics = vk::graphicsModeNamed(value);
+                                               return std::string();
+                                           },
+                                           {"auto", "kitty", "sixel", "braille", "blocks"}}}};
+    if (const auto status = vk::parseCommandLine(program, argc, argv)) return *status;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs(
             "voltkit: standard input and output must be a terminal; "
