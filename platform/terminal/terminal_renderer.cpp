@@ -57,6 +57,7 @@ void TerminalRenderer::resize(int rows, int columns) {
     left_ = std::max(0, (columns - Frame::columns) / 2);
     writer_.setColumns(columns);
     all_ = true;
+    smallShown_ = false;  // the message tells the size
 }
 
 void TerminalRenderer::setCellPixels(int width, int height) {

@@ -24,12 +24,6 @@ void appendRun(std::string& out, char sixel, int count) {
 
 }  // namespace
 
-int sixelScale(int cellWidthPixels, int cellHeightPixels) {
-    if (cellWidthPixels <= 0 || cellHeightPixels <= 0) return 0;
-    return std::min(80 * cellWidthPixels / GraphicsImage::width,
-                    24 * cellHeightPixels / GraphicsImage::height);
-}
-
 std::string encodeSixel(const GraphicsImage& image, const std::array<Rgb, 4>& colors, int scale) {
     return encodeSixel(
         scaleImage(image, GraphicsImage::width * scale, GraphicsImage::height * scale), colors);

@@ -14,8 +14,4 @@ std::string encodeSixel(const IndexedImage& image, const std::array<Rgb, 4>& col
 // The whole screen, each pixel drawn as scale x scale terminal pixels. scale >= 1.
 std::string encodeSixel(const GraphicsImage& image, const std::array<Rgb, 4>& colors, int scale);
 
-// The largest whole scale at which the image fits 80 x 24 cells of the given pixel size
-// (the bottom row stays free so that the image never scrolls the screen); 0 when none does.
-int sixelScale(int cellWidthPixels, int cellHeightPixels);
-
 }  // namespace vk

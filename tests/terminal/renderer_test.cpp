@@ -10,7 +10,10 @@
 #include "platform/terminal/terminal_colors.hpp"
 #include "platform/terminal/terminal_frame.hpp"
 #include "platform/terminal/terminal_probe.hpp"
+#include "platform/terminal/terminal_renderer.hpp"
 #include "platform/terminal/terminal_sixel.hpp"
+#include "platform/terminal/terminal_view.hpp"
+#include "platform/terminal/terminal_writer.hpp"
 
 namespace vk {
 namespace {
@@ -261,14 +264,6 @@ TEST(Sixel, RunsAreLengthCoded) {
     EXPECT_LT(data.size(), 2000u);
 }
 
-TEST(Sixel, ScaleFitsEightyByTwentyFourCells) {
-    EXPECT_EQ(sixelScale(10, 20), 2);  // 800 x 480 pixels
-    EXPECT_EQ(sixelScale(8, 16), 1);   // 640 x 384
-    EXPECT_EQ(sixelScale(16, 34), 4);  // 1280 x 816
-    EXPECT_EQ(sixelScale(3, 6), 0);    // 240 x 144: too small
-    EXPECT_EQ(sixelScale(0, 0), 0);    // size unknown
-}
-
 TEST(Probe, PrimaryDeviceAttributes) {
     EXPECT_TRUE(answerReportsSixel("\033[?63;1;2;4;6;9;15;22c"));
     EXPECT_TRUE(answerReportsSixel("\033[?62;4c"));
@@ -276,6 +271,215 @@ TEST(Probe, PrimaryDeviceAttributes) {
     EXPECT_FALSE(answerReportsSixel("\033[?64;1;2;6;14c"));  // 14 is not 4
     EXPECT_FALSE(answerReportsSixel("\033[?62;4"));          // incomplete
     EXPECT_FALSE(answerReportsSixel(""));
+}
+
+TEST(Probe, KittyAndCellSizeFromTheAnswers) {
+    const TerminalFeatures kitty =
+        featuresFromAnswers("\033_Gi=31;OK\033\\\033[6;16;8t\033[?62;22c", 25, 80);
+    EXPECT_EQ(kitty, (TerminalFeatures{true, false, 8, 16}));
+    // The text area in pixels, divided by the cells, where the cell size is not told.
+    const TerminalFeatures area = featuresFromAnswers("\033[4;500;960t\033[?63;4c", 25, 80);
+    EXPECT_EQ(area, (TerminalFeatures{false, true, 12, 20}));
+    // An error answer to the kitty query, and no sizes.
+    EXPECT_EQ(featuresFromAnswers("\033_Gi=31;ENOTSUPPORTED\033\\\033[?1;2c", 25, 80),
+              TerminalFeatures{});
+}
+
+// What a character cell turns into on the terminal: colour, background and blink from its
+// attribute, the character from code page 437.
+TEST(TextFrame, CellAttributesBecomeColoursAndBlink) {
+    struct AttributeCase {
+        const char* name;
+        int foreground, background;  // as setColors takes them
+        std::uint8_t expectedForeground, expectedBackground;
+        bool expectedBlink;
+    };
+    const AttributeCase cases[] = {
+        {"the menu: white on blue", 15, 1, 15, 1, false},
+        {"light grey on black", 7, 0, 7, 0, false},
+        {"blinking yellow on blue: the blink bit is not the background's", 30, 1, 14, 1, true},
+        {"blinking black on white", 16, 7, 0, 7, true},
+        {"a bright background argument shows its normal form", 2, 12, 2, 4, false},
+        {"blinking white on a bright background argument", 31, 9, 15, 1, true},
+    };
+    for (const AttributeCase& c : cases) {
+        TextScreen screen;
+        screen.setColors(c.foreground, c.background);
+        screen.locate(3, 5);
+        screen.printText("\xC9", ItemEnd::stay);  // the double-line corner
+        const Frame frame = textFrame(screen);
+        const FrameCell& cell = frame.at(2, 4);
+        EXPECT_EQ(cell.glyph, U'\u2554') << c.name;
+        EXPECT_EQ(cell.foreground, c.expectedForeground) << c.name;
+        EXPECT_EQ(cell.background, c.expectedBackground) << c.name;
+        EXPECT_EQ(cell.blink, c.expectedBlink) << c.name;
+    }
+}
+
+TerminfoStrings xtermStrings() {
+    TerminfoStrings s;
+    s.cursorAddress = "\033[%i%p1%d;%p2%dH";
+    s.resetAttributes = "\033[m";
+    s.foreground = "\033[38;5;%p1%dm";
+    s.background = "\033[48;5;%p1%dm";
+    s.bold = "\033[1m";
+    s.reverse = "\033[7m";
+    s.blink = "\033[5m";
+    s.hideCursor = "\033[?25l";
+    s.showCursor = "\033[?25h";
+    s.cursorShape = "\033[%p1%d q";
+    return s;
+}
+
+FrameCell cellOf(char32_t glyph, int foreground, int background, bool blink = false) {
+    FrameCell cell;
+    cell.glyph = glyph;
+    cell.foreground = static_cast<std::uint8_t>(foreground);
+    cell.background = static_cast<std::uint8_t>(background);
+    cell.blink = blink;
+    return cell;
+}
+
+TEST(TerminalWriter, KeepsColoursAndCursorAcrossUpdates) {
+    TerminalWriter writer(xtermStrings(), ColorDepth::indexed256);
+    writer.moveTo(16, 36);
+    writer.put(cellOf(U'1', 15, 1));
+    EXPECT_EQ(writer.take(), "\033[17;37H\033[m\033[38;5;231m\033[48;5;19m1");
+    // The next cell in the same colours: the character alone, the cursor already there.
+    writer.moveTo(16, 37);
+    writer.put(cellOf(U'2', 15, 1));
+    EXPECT_EQ(writer.take(), "2");
+    // A new background only; a move elsewhere.
+    writer.moveTo(0, 0);
+    writer.put(cellOf(U'\u2550', 15, 4));
+    EXPECT_EQ(writer.take(), "\033[1;1H\033[48;5;124m\u2550");
+    // Blink on, then off again: attributes go off only all together.
+    writer.put(cellOf(U'x', 15, 4, true));
+    writer.put(cellOf(U'y', 15, 4));
+    EXPECT_EQ(writer.take(), "\033[5mx\033[m\033[38;5;231m\033[48;5;124my");
+    // After something else wrote to the terminal nothing is taken as known.
+    writer.forget();
+    writer.moveTo(0, 2);
+    writer.put(cellOf(U'z', 15, 4));
+    EXPECT_EQ(writer.take(), "\033[1;3H\033[m\033[38;5;231m\033[48;5;124mz");
+}
+
+TEST(TerminalWriter, TheLastColumnLeavesTheCursorUnknown) {
+    TerminalWriter writer(xtermStrings(), ColorDepth::indexed256);
+    writer.moveTo(0, 79);
+    writer.put(cellOf(U'a', 7, 0));
+    writer.take();
+    writer.moveTo(0, 80);  // where the cursor would be without the pending wrap
+    EXPECT_EQ(writer.take(), "\033[1;81H");
+}
+
+// Renders and returns the bytes.
+std::string renderBytes(TerminalRenderer& renderer, const TextScreen& screen,
+                        std::optional<ScreenCell> pointer = std::nullopt) {
+    renderer.render(screen, pointer);
+    return renderer.take();
+}
+
+TextScreen menuLikeScreen() {
+    TextScreen screen;
+    screen.setColors(15, 1);
+    screen.clearScreen();
+    screen.locate(3, 14);
+    screen.printText("VKIT 2.0", ItemEnd::stay);
+    return screen;
+}
+
+TEST(TerminalRenderer, SendsOnlyWhatChanged) {
+    TerminalRenderer renderer(xtermStrings(), ColorDepth::indexed256, GraphicsMode::braille);
+    TextScreen screen = menuLikeScreen();
+    EXPECT_GT(renderBytes(renderer, screen).size(), 2000u);  // every cell, once
+    EXPECT_EQ(renderBytes(renderer, screen), "");            // nothing changed: nothing sent
+
+    // An entry's cursor, then a character typed there: the character alone.
+    screen.locate(17, 37);
+    screen.showCursor(CursorShape::underline);
+    EXPECT_EQ(renderBytes(renderer, screen), "\033[17;37H\033[3 q\033[?25h");
+    screen.putCharacter('1');
+    EXPECT_EQ(renderBytes(renderer, screen), "1");
+    // A cell written again with what it held costs nothing.
+    screen.locate(3, 14);
+    screen.printText("V", ItemEnd::stay);
+    screen.locate(17, 38);
+    EXPECT_EQ(renderBytes(renderer, screen), "");
+
+    // The pointer's cell inverted, and put back when it leaves.
+    screen.hideCursor();
+    const std::string pointed = renderBytes(renderer, screen, ScreenCell{4, 10});
+    EXPECT_NE(pointed.find("\033[5;11H"), std::string::npos) << pointed;
+    EXPECT_NE(pointed.find("\033[38;5;240m\033[48;5;130m "), std::string::npos) << pointed;
+    const std::string left = renderBytes(renderer, screen);
+    EXPECT_NE(left.find("\033[5;11H\033[38;5;231m\033[48;5;19m "), std::string::npos) << left;
+}
+
+TEST(TerminalRenderer, CentresTheScreenInALargerTerminal) {
+    TerminfoStrings strings = xtermStrings();
+    TerminalRenderer renderer(strings, ColorDepth::indexed256, GraphicsMode::braille);
+    renderer.resize(30, 100);
+    EXPECT_EQ(renderer.top(), 2);
+    EXPECT_EQ(renderer.left(), 10);
+    TextScreen screen = menuLikeScreen();
+    const std::string bytes = renderBytes(renderer, screen);
+    // The border in black; the screen's first cell at row 3, column 11.
+    EXPECT_NE(bytes.find("\033[1;1H\033[m\033[38;5;248m\033[48;5;16m     "), std::string::npos);
+    EXPECT_NE(bytes.find("\033[3;11H\033[38;5;231m\033[48;5;19m "), std::string::npos);
+    EXPECT_EQ(bytes.find("\033[3;1H\033[38;5;231m"), std::string::npos);
+}
+
+TEST(TerminalRenderer, ASmallTerminalShowsTheSizesNeededAndHad) {
+    TerminalRenderer renderer(xtermStrings(), ColorDepth::indexed256, GraphicsMode::braille);
+    renderer.resize(20, 60);
+    EXPECT_TRUE(renderer.tooSmall());
+    const TextScreen screen = menuLikeScreen();
+    const std::string bytes = renderBytes(renderer, screen);
+    EXPECT_NE(bytes.find("VOLT_KIT needs 80 x 25, this terminal is 60 x 20."), std::string::npos);
+    EXPECT_EQ(renderBytes(renderer, screen), "");
+    renderer.resize(12, 30);
+    EXPECT_NE(renderBytes(renderer, screen).find("needs 80 x 25"), std::string::npos);
+}
+
+TEST(BlocksFrame, HalvesInTheColourLitMost) {
+    GraphicsImage image = blueScreen();
+    setPixel(image, 0, 0, 3);                                // cell (0, 0): upper half lit
+    setPixel(image, 5, 12, 1);                               // cell (1, 1): lower half lit
+    for (int y = 16; y < 24; ++y) setPixel(image, 8, y, 2);  // cell (2, 2): both halves
+    for (int x = 12; x < 16; ++x) {
+        setPixel(image, x, 16, 1);  // cell (2, 3): upper mostly colour 1, lower colour 2
+        setPixel(image, x, 17, 1);
+        setPixel(image, x, 18, 3);
+        setPixel(image, x, 20, 2);
+    }
+    const Frame frame = blocksFrame(image);
+    EXPECT_EQ(frame.at(0, 0), cellOf(U'\u2580', 15, 1));
+    EXPECT_EQ(frame.at(1, 1), cellOf(U'\u2584', 11, 1));
+    EXPECT_EQ(frame.at(2, 2), cellOf(U'\u2588', 13, 1));
+    EXPECT_EQ(frame.at(2, 3), cellOf(U'\u2580', 11, 13));
+    EXPECT_EQ(frame.at(3, 3), cellOf(U' ', 15, 1));
+}
+
+TEST(GraphicsMode, NamesOfTheChoice) {
+    EXPECT_EQ(graphicsModeNamed("kitty"), GraphicsMode::kitty);
+    EXPECT_EQ(graphicsModeNamed("sixel"), GraphicsMode::sixel);
+    EXPECT_EQ(graphicsModeNamed("braille"), GraphicsMode::braille);
+    EXPECT_EQ(graphicsModeNamed("blocks"), GraphicsMode::blocks);
+    EXPECT_EQ(graphicsModeNamed("auto"), std::nullopt);
+}
+
+TEST(TerminalRenderer, PixelImagesCoverTheCellsTheyStandFor) {
+    TerminalRenderer kitty(xtermStrings(), ColorDepth::indexed256, GraphicsMode::kitty);
+    kitty.setCellPixels(9, 18);
+    EXPECT_EQ(kitty.imageWidth(), 720);
+    EXPECT_EQ(kitty.imageHeight(), 450);
+    // Sixel keeps off the terminal's last row, which it would scroll.
+    TerminalRenderer sixel(xtermStrings(), ColorDepth::indexed256, GraphicsMode::sixel);
+    sixel.setCellPixels(10, 20);
+    EXPECT_EQ(sixel.imageHeight(), 480);
+    sixel.resize(30, 100);
+    EXPECT_EQ(sixel.imageHeight(), 500);
 }
 
 }  // namespace
