@@ -125,12 +125,17 @@ expected_menu() {
 }
 
 # --- terminal types that cannot show the screen: a message and status 1
-for case in "dumb|terminal type \"dumb\"" "|TERM is not set"; do
+for case in "dumb|terminal type \"dumb\": it cannot place the cursor" "|TERM is not set" \
+    "no-such-terminal|not in the terminal database"; do
     IFS='|' read -r term message <<<"$case"
     name="term${term:-unset}"
     tm new-session -d -s "$name" -x 80 -y 25 -e LANG=C.UTF-8 \
         "sh -c 'TERM=$term; [ -n \"\$TERM\" ] || unset TERM; \"$voltkit\"; echo \"exit=\$?\"; exec sleep 600'"
-    wait_for "$name" "exit=1" && { shows "$name" "$message" || fail "$name: no message \"$message\""; }
+    wait_for "$name" "exit=1" || continue
+    # The message may wrap: its lines joined.
+    message_shown=$(tm capture-pane -p -J -t "$name")
+    [[ "$message_shown" == *"$message"* ]] || fail "$name: no message \"$message\": $message_shown"
+    [[ "$message_shown" == *"try TERM=xterm-256color"* ]] || fail "$name: no TERM=xterm-256color suggested"
 done
 
 # --- menu, option 2, a click, option 8, the small terminal, quit
@@ -173,15 +178,49 @@ if wait_for main "9. Quit."; then
     fi
 
     tm resize-window -t main -x 60 -y 20
-    wait_for main "80 x 25"
+    wait_for main "needs 80 x 25, this terminal is 60 x 20"
+    # A key typed while the screen cannot be seen is dropped: the plot still waits after it.
+    tm send-keys -t main x
     tm resize-window -t main -x 80 -y 25
     wait_for main "Fo= 5033"
+    sleep 0.3
+    shows main "Fo= 5033" || fail "a key typed while the terminal was too small ended the plot's wait"
 
     tm send-keys -t main x
     wait_for main "9. Quit."
     tm send-keys -t main 9
     wait_for main "exit=0" && check_restored main
 fi
+
+# --- a larger terminal: the screen centred, and again after a resize
+tm new-session -d -s big -x 100 -y 30 -e LANG=C.UTF-8 "sh -c '\"$voltkit\"; exec sleep 600'"
+top_line="╔$(printf '═%.0s' $(seq 78))╗"
+if wait_for big "9. Quit."; then
+    row_is big 3 "          $top_line" || fail "big: row 3 is not the menu's top line at column 11: $(row big 3)"
+    row_is big 1 "" || fail "big: row 1 is not blank: $(row big 1)"
+    tm capture-pane -p -e -t big | sed -n 10p | grep -qF $'\e[48;5;16m' ||
+        fail "big: the border is not black"
+    tm resize-window -t big -x 120 -y 40
+    wait_until big "the menu centred anew" row_is big 8 "$(printf '%20s' '')$top_line"
+    tm send-keys -t big 9
+fi
+
+# --- the graphics screen in blocks: on the Linux console, and when asked for with --graphics
+blocks_cases=("linux|TERM=linux \"$voltkit\"" "asked|\"$voltkit\" --graphics=blocks")
+for case in "${blocks_cases[@]}"; do
+    IFS='|' read -r name command <<<"$case"
+    tm new-session -d -s "$name" -x 80 -y 25 -e LANG=C.UTF-8 "sh -c '$command; exec sleep 600'"
+    wait_for "$name" "9. Quit." || continue
+    tm send-keys -t "$name" 8 1 Enter 1 Enter 10 Enter
+    if wait_for "$name" "Fo= 5033"; then
+        [[ $(screen "$name" | grep -oP '[\x{2580}\x{2584}\x{2588}]' | wc -l) -gt 100 ]] ||
+            fail "$name: option 8 shows no block drawing"
+        [[ $(screen "$name" | grep -oP '[\x{2801}-\x{28FF}]' | wc -l) -eq 0 ]] ||
+            fail "$name: option 8 shows braille"
+    fi
+    tm send-keys -t "$name" x
+    wait_for "$name" "9. Quit." && tm send-keys -t "$name" 9
+done
 
 # --- Ctrl+C at the menu, in an entry, in an option's wait and on the graphics screen: each
 # ends with status 0 and "*Break*" left on the normal screen.
