@@ -28,8 +28,12 @@ std::string valueShown(const CommandLineOption& option) {
 }
 
 std::string optionForm(const CommandLineOption& option) {
-    std::string form = "--" + std::string(option.name);
-    if (!option.valueName.empty() || !option.choices.empty()) form += " " + valueShown(option);
+    std::string form = "--";
+    form += option.name;
+    if (!option.valueName.empty() || !option.choices.empty()) {
+        form += ' ';
+        form += valueShown(option);
+    }
     return form;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -135,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The level label "  0.00 dB" then stands under the frequency label.
         DampedCase{"column_zero", 300000, "Q=  1.0    ",
                    " 2516  Hz.                            2F"}),
-    [](const testing::TestParamInfo<DampedCase>& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(ResponsePlot, FrequencyLabelBeyondTheWholeNumberRangeFaultsAfterTheCurve) {
     // A resonance near 2E+9 Hz that rises to the end of the sweep peaks near 4E+9 Hz, which its
