@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/characters.hpp"
 #include "console/line_rule.hpp"
 #include "console/number_model.hpp"
 
@@ -28,19 +29,6 @@ constexpr Direction directions[] = {
     {'E', 1, -1}, {'F', 1, 1}, {'G', -1, 1}, {'H', -1, -1},
 };
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 [[noreturn]] void illegal() {
     throw Fault(FaultKind::illegalFunctionCall);
 }
@@ -59,7 +47,7 @@ void DrawStringInterpreter::run(std::string_view commands) {
     for (;;) {
         skipBlanks();
         if (atEnd()) return;
-        char command = upper(current());
+        char command = upperCase(current());
         ++at_;
         bool moved = false;
         for (const Direction& d : directions) {
@@ -145,7 +133,7 @@ void DrawStringInterpreter::absoluteOrRelativeMove() {
 
 void DrawStringInterpreter::turn() {
     skipBlanks();
-    if (atEnd() || upper(current()) != 'A') illegal();
+    if (atEnd() || upperCase(current()) != 'A') illegal();
     ++at_;
     long angle = readArgument();
     if (angle < -maxAngle || angle > maxAngle) illegal();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/characters.hpp"
 #include "console/number_model.hpp"
 
 namespace vk {
@@ -14,13 +15,6 @@ constexpr int significantDigits = 18;
 constexpr long exponentCap = 1000000;
 // The largest power of ten that a wide real holds exactly (5^27 < 2^64).
 constexpr long exactPowerLimit = 27;
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 std::size_t skipBlanks(std::string_view text, std::size_t pos) {
     while (pos < text.size() && isBlank(text[pos])) ++pos;
