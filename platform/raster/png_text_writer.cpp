@@ -7,24 +7,31 @@ namespace vk {
 
 namespace {
 
-constexpr int cellSize = 8;
+// The picture has the window's shape: 640x400, each font row shown twice, each font column once
+// in 80 columns and twice in 40.
+constexpr int glyphSize = 8;
+constexpr int imageWidth = 640;
+constexpr int imageHeight = 400;
+constexpr int cellHeight = imageHeight / TextScreen::rows;
 
 }  // namespace
 
 void writeTextPng(const TextScreen& screen, const std::string& path) {
-    int columns = screen.width();
-    RgbImage image(columns * cellSize, TextScreen::rows * cellSize);
+    const int columns = screen.width();
+    const int cellWidth = imageWidth / columns;
+    RgbImage image(imageWidth, imageHeight);
     for (int row = 1; row <= TextScreen::rows; ++row) {
         for (int column = 1; column <= columns; ++column) {
-            Cell cell = screen.cell({row, column});
-            Rgb foreground = pcColor(cell.attribute & 0x0F);
-            Rgb background = pcColor((cell.attribute >> 4) & 0x07);
+            const Cell cell = screen.cell({row, column});
+            const Rgb foreground = pcColor(cell.attribute & 0x0F);
+            const Rgb background = pcColor((cell.attribute >> 4) & 0x07);
             const auto& glyph = glyphRows(cell.character);
-            for (int r = 0; r < cellSize; ++r) {
-                for (int c = 0; c < cellSize; ++c) {
-                    bool set = (glyph[r] >> (7 - c)) & 1;
-                    image.set((column - 1) * cellSize + c, (row - 1) * cellSize + r,
-                              set ? foreground : background);
+            for (int y = 0; y < cellHeight; ++y) {
+                const int bits = glyph[y * glyphSize / cellHeight];
+                for (int x = 0; x < cellWidth; ++x) {
+                    const bool lit = (bits >> (glyphSize - 1 - x * glyphSize / cellWidth)) & 1;
+                    image.set((column - 1) * cellWidth + x, (row - 1) * cellHeight + y,
+                              lit ? foreground : background);
                 }
             }
         }
