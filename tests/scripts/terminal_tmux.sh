@@ -212,8 +212,13 @@ shapes=$(grep -ao $'\e\[[0-9] q' "$work/entry.out" | tr -d '\033')
     fail "entry: cursor shapes sent were: $(tr '\n' ' ' <<<"$shapes")"
 
 # --- no alternate screen (TERM=linux): quitting leaves a cleared screen in the terminal's own
-# colours, not the menu, as the alternate screen's end does elsewhere.
+# colours, not the menu, as the alternate screen's end does elsewhere. With TERM=linux ncurses
+# loads libgpm for the mouse, which keeps a small allocation and is unloaded again: LeakSanitizer
+# would report it, and can name its caller only with the slow unwinder.
+echo "leak:mousemask_sp" >"$work/lsan.supp"
 tm new-session -d -s linux -x 80 -y 25 -e LANG=C.UTF-8 \
+    -e LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0" \
+    -e ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" \
     "sh -c 'echo before; TERM=linux \"$voltkit\"; echo \"exit=\$?\"; exec sleep 600'"
 if wait_for linux "9. Quit."; then
     tm send-keys -t linux 9

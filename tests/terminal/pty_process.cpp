@@ -199,7 +199,15 @@ std::optional<int> PtyProcess::waitExit(Millis limit) {
         if (Clock::now() >= deadline) return std::nullopt;
         readFor(Millis(5));
     }
-    readFor(Millis(0));
+    // With the last slave descriptor closed the master reads everything the process wrote (the
+    // pty hands it over asynchronously), then end of file.
+    if (slave_ >= 0) close(slave_);
+    slave_ = -1;
+    while (master_ >= 0 && Clock::now() < deadline) {
+        const std::size_t before = output_.size();
+        readFor(std::chrono::duration_cast<Millis>(deadline - Clock::now()));
+        if (output_.size() == before) break;
+    }
     return status_;
 }
 

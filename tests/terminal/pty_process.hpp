@@ -50,10 +50,10 @@ class PtyProcess {
     void hangUp();
     // Stops or restarts the terminal's output, as a link that takes no more data does.
     void stallOutput(bool stalled);
-    // The wait status once the process has ended, reading its output meanwhile; nothing when it
+    // The wait status once the process has ended, with all of its output read; nothing when it
     // still runs at the deadline.
     std::optional<int> waitExit(Millis limit = Millis(10000));
-    // True once the process is stopped by a signal.
+    // True once the process is stopped by a signal. What it wrote before may still be on its way.
     bool waitStopped(Millis limit = Millis(10000));
     // True once the process sleeps in a system call (after it was continued, say).
     bool waitSleeping(Millis limit = Millis(10000));

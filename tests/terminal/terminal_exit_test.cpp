@@ -69,6 +69,17 @@ TEST_P(EndingSignal, RestoresTheTerminalWhenInputIsReadOnly) {
     expectRestored(p->output());
 }
 
+// A mask inherited from the parent does not hold back the signals the program handles.
+TEST_P(EndingSignal, EndsTheProgramWhenBlockedAtStart) {
+    PtyOptions options;
+    options.blocked = {GetParam()};
+    auto p = startAtMenu(options);
+    p->signal(GetParam());
+    const auto status = p->waitExit();
+    EXPECT_TRUE(endedBy(status, GetParam())) << describeStatus(status);
+    expectRestored(p->output());
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminal, EndingSignal,
                          testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV), signalName);
 
@@ -79,6 +90,7 @@ TEST(Suspension, RestoresAndResumesWhenInputIsReadOnly) {
     auto p = startAtMenu(options);
     p->signal(SIGTSTP);
     ASSERT_TRUE(p->waitStopped());
+    ASSERT_TRUE(p->waitForOutput(alternateScreenOff));
     expectRestored(p->output());
 
     const std::size_t continued = p->output().size();
@@ -101,6 +113,7 @@ TEST(Suspension, SecondStopWaitsForTheResumeOutput) {
     auto p = startAtMenu(options);
     p->signal(SIGTSTP);
     ASSERT_TRUE(p->waitStopped());
+    ASSERT_TRUE(p->waitForOutput(alternateScreenOff));
 
     p->stallOutput(true);
     const std::size_t continued = p->output().size();
@@ -109,12 +122,12 @@ TEST(Suspension, SecondStopWaitsForTheResumeOutput) {
     p->signal(SIGTSTP);
     p->stallOutput(false);
     ASSERT_TRUE(p->waitStopped());
+    ASSERT_TRUE(p->waitForOutput(alternateScreenOff, continued)) << "no second suspension";
 
     const std::string_view after = std::string_view(p->output()).substr(continued);
     const std::size_t resumed = after.find(alternateScreenOn);
     const std::size_t suspended = after.find(alternateScreenOff);
     ASSERT_NE(resumed, std::string_view::npos) << "no resume output: " << after;
-    ASSERT_NE(suspended, std::string_view::npos) << "no second suspension: " << after;
     EXPECT_LT(resumed, suspended) << "the suspension cut into the resume output: " << after;
     expectRestored(p->output());
 
