@@ -1,8 +1,6 @@
 // Component texts to kind, impedance part, symbol and final text.
 #include <gtest/gtest.h>
 
-#include "support/case_name.hpp"
-
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,6 +12,7 @@
 #include "divider/component_parser.hpp"
 #include "divider/divider.hpp"
 #include "divider/unit_suffix_table.hpp"
+#include "support/case_name.hpp"
 
 namespace vk {
 namespace {

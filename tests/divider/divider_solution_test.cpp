@@ -1,8 +1,6 @@
 // Series current and node voltages from the running totals.
 #include <gtest/gtest.h>
 
-#include "support/case_name.hpp"
-
 #include <array>
 #include <ostream>
 #include <string>
@@ -13,6 +11,7 @@
 #include "divider/component_parser.hpp"
 #include "divider/divider.hpp"
 #include "divider/divider_solution.hpp"
+#include "support/case_name.hpp"
 
 namespace vk {
 namespace {
