@@ -13,6 +13,7 @@
 #include "app/command_line.hpp"
 #include "console/text_screen.hpp"
 #include "platform/raster/png_writer.hpp"
+#include "platform/raster/screen_raster.hpp"
 #include "platform/script/script_runner.hpp"
 #include "platform/script/script_shot.hpp"
 
@@ -142,11 +143,7 @@ int main(int argc, char** argv) {
         if (!arguments.pngPrefix.empty() && pngFailure.empty()) {
             const std::string path = arguments.pngPrefix + "-" + shot.name + ".png";
             try {
-                if (shot.mode == 1) {
-                    vk::writeGraphicsPng(screen.graphics(), path);
-                } else {
-                    vk::writeTextPng(screen, path);
-                }
+                vk::writePng(vk::rasterStill(screen), path);
             } catch (const std::exception& error) {
                 pngFailure = error.what();
             }

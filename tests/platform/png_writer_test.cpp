@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "console/pc_palette.hpp"
+#include "console/text_screen.hpp"
+#include "platform/raster/screen_raster.hpp"
 
 namespace vk {
 namespace {
@@ -47,12 +49,14 @@ std::string temporaryPath(const std::string& name) {
 }
 
 TEST(PngWriter, GraphicsScreenInItsShownColours) {
-    GraphicsScreen screen;
+    TextScreen text;
+    text.setScreenMode(1);
+    GraphicsScreen& screen = text.graphics();
     screen.setColors(1, 1);
     screen.drawString("BM0,190M320,190 BM5,0D3");
     screen.putCharacter({3, 2}, 'H');
     std::string path = temporaryPath("graphics");
-    writeGraphicsPng(screen, path);
+    writePng(rasterStill(text), path);
     Picture picture = readPng(path);
     std::filesystem::remove(path);
 
@@ -69,9 +73,7 @@ TEST(PngWriter, GraphicsScreenInItsShownColours) {
 }
 
 TEST(PngWriter, UnwritablePathThrows) {
-    GraphicsScreen screen;
-    EXPECT_THROW(writeGraphicsPng(screen, "/nonexistent-folder/shot.png"), std::runtime_error);
-    EXPECT_THROW(writeTextPng(TextScreen(), "/nonexistent-folder/shot.png"), std::runtime_error);
+    EXPECT_THROW(writePng(RgbImage(320, 200), "/nonexistent-folder/shot.png"), std::runtime_error);
 }
 
 }  // namespace

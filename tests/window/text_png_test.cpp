@@ -11,6 +11,7 @@
 
 #include "console/text_screen.hpp"
 #include "platform/raster/png_writer.hpp"
+#include "platform/raster/screen_raster.hpp"
 #include "platform/window/window_render.hpp"
 
 namespace vk {
@@ -61,7 +62,7 @@ TEST(TextPng, MatchesTheWindowPixelForPixel) {
         const std::string path = (std::filesystem::path(testing::TempDir()) /
                                   ("voltkit_text_png_" + std::to_string(columns) + ".png"))
                                      .string();
-        writeTextPng(screen, path);
+        writePng(rasterStill(screen), path);
         const Picture picture = readPng(path);
         std::filesystem::remove(path);
 
