@@ -1,10 +1,5 @@
 # Build policy in one place: warnings, sanitizers and the layer libraries.
 
-# The number model needs the x87 extended format as long double.
-if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
-  message(FATAL_ERROR "VOLT_KIT needs an x86 processor (x87 extended long double)")
-endif()
-
 if(VOLTKIT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)

@@ -1,6 +1,5 @@
 #include "console/draw_string.hpp"
 
-#include <cmath>
 #include <cstdint>
 
 #include "console/characters.hpp"
@@ -16,7 +15,7 @@ constexpr long maxAngle = 360;
 constexpr int subPixels = 256;
 constexpr int centredAccumulator = 128;
 // The pixel aspect of the screen, 213/256, and the 32-bit real nearest pi/180.
-constexpr Wide aspect = 213.0L / 256.0L;
+constexpr double aspect = 213.0 / 256.0;
 constexpr float degree = 0.0174532924f;
 
 struct Direction {
@@ -140,9 +139,9 @@ void DrawStringInterpreter::turn() {
     if (angle < -maxAngle || angle > maxAngle) illegal();
     if (angle < 0) angle += maxAngle;
     Wide radians = static_cast<Wide>(angle) * static_cast<Wide>(degree);
-    Wide sine = std::sin(radians);
+    Wide sine = wide::sin(radians);
     screen_.turned_ = true;
-    screen_.turnC_ = static_cast<float>(std::cos(radians));
+    screen_.turnC_ = static_cast<float>(wide::cos(radians));
     screen_.turnP_ = static_cast<float>(-sine * aspect);
     screen_.turnQ_ = static_cast<float>(sine / aspect);
 }
@@ -162,8 +161,8 @@ void DrawStringInterpreter::moveBy(long dx, long dy) {
     Wide turnedX = static_cast<Wide>(dx) * c + static_cast<Wide>(dy) * q;
     Wide turnedY = static_cast<Wide>(dy) * c + static_cast<Wide>(dx) * p;
     // Whole 1/256 pixels, halves to even (the default rounding mode).
-    long long stepX = std::llrint(turnedX * subPixels);
-    long long stepY = std::llrint(turnedY * subPixels);
+    long long stepX = wide::roundToInt64(turnedX * subPixels);
+    long long stepY = wide::roundToInt64(turnedY * subPixels);
     long long exactX = x * subPixels + accumulatorX + stepX;
     long long exactY = y * subPixels + accumulatorY + stepY;
     long long newX = floorDivide(exactX, subPixels);

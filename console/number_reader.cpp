@@ -1,7 +1,6 @@
 #include "console/number_reader.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "console/characters.hpp"
@@ -31,7 +30,7 @@ int digitValue(char c, int base) {
 }
 
 Wide powerOfTen(long exponent) {
-    if (exponent > exactPowerLimit) return std::pow(Wide{10}, static_cast<Wide>(exponent));
+    if (exponent > exactPowerLimit) return wide::pow(10, exponent);
     Wide result = 1;
     for (long i = 0; i < exponent; ++i) result *= 10;
     return result;
