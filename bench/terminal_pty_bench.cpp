@@ -7,7 +7,8 @@
 //   and, with --callgrind, instruction counts: per typed character, per second of waiting, for
 //   the start-up to the drawn menu, and for option 8 from its last Enter to the drawn plot.
 // Every figure is the median of several samples.
-// Usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N]
+// Usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N] [--idle-ms N] [-- ARGS]
+// Exits 1 when the program does not reach a screen it should.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -40,8 +41,10 @@ T median(std::vector<T> values) {
 
 struct Options {
     std::string voltkit;
+    std::vector<std::string> arguments;  // voltkit's own, after --
     bool callgrind = false;
     int runs = 9;
+    int idleMs = 3000;  // how long each wait is watched
     std::string dumpDir;
 };
 
@@ -49,6 +52,7 @@ struct Program {
     pid_t pid = -1;
     int fd = -1;
     std::string output;
+    double seenMs = 0;     // when readOutput last found what it waited for
     std::string dumpFile;  // callgrind's output file, when run under it
     int dumps = 0;
 };
@@ -77,9 +81,13 @@ Program start(const std::vector<std::string>& argv) {
 }
 
 Program startVoltkit(const Options& o, const std::string& dumpName = {}) {
-    if (!o.callgrind) return start({o.voltkit});
-    Program p = start({"/usr/bin/valgrind", "--tool=callgrind", "--quiet",
-                       "--callgrind-out-file=" + o.dumpDir + "/" + dumpName, o.voltkit});
+    std::vector<std::string> argv = {o.voltkit};
+    if (o.callgrind) {
+        argv.insert(argv.begin(), {"/usr/bin/valgrind", "--tool=callgrind", "--quiet",
+                                   "--callgrind-out-file=" + o.dumpDir + "/" + dumpName});
+    }
+    argv.insert(argv.end(), o.arguments.begin(), o.arguments.end());
+    Program p = start(argv);
     p.dumpFile = o.dumpDir + "/" + dumpName;
     return p;
 }
@@ -106,7 +114,10 @@ std::size_t readOutput(Program& p, const std::string& until, int quietMs, int li
             static constexpr char answer[] = "\033[?62;22c";
             if (write(p.fd, answer, sizeof answer - 1) < 0) break;
         }
-        if (!seen && p.output.find(until, before) != std::string::npos) seen = true;
+        if (!seen && p.output.find(until, before) != std::string::npos) {
+            seen = true;
+            p.seenMs = nowMs();
+        }
     }
     return p.output.size() - before;
 }
@@ -160,17 +171,20 @@ void finish(Program& p) {
 }
 
 const std::string menuDrawn = "9. Quit.";
-const std::string entryShown = "(Volts) = ? ";
+// Only changed cells are sent: markers hold no blank that may already stand on the terminal.
+const std::string entryShown = "(Volts)";
 const std::string plotDrawn = "Fo= 5033";
 const std::string plotKeys = "81\r1\r10";  // option 8 up to its last entry
 
-void startupTimes(const Options& o) {
+bool startupTimes(const Options& o) {
+    bool ok = true;
     std::vector<double> voltkit, trueTimes;
     for (int i = 0; i < o.runs; ++i) {
         double t0 = nowMs();
-        Program p = start({o.voltkit});
+        Program p = startVoltkit(o);
         readOutput(p, menuDrawn, 1);
-        voltkit.push_back(nowMs() - t0);
+        voltkit.push_back(p.seenMs - t0);
+        ok = ok && p.output.find(menuDrawn) != std::string::npos;
         finish(p);
         t0 = nowMs();
         Program t = start({"/bin/true"});
@@ -183,16 +197,17 @@ void startupTimes(const Options& o) {
     const double v = median(voltkit), t = median(trueTimes);
     std::printf("start-up to the drawn menu: %.2f ms; /bin/true: %.2f ms; ratio %.2f\n", v, t,
                 v / t);
+    return ok;
 }
 
-void waitingWakeups(const Options& o) {
-    Program p = start({o.voltkit});
+bool waitingWakeups(const Options& o) {
+    Program p = startVoltkit(o);
     readOutput(p, menuDrawn, 100);
-    const auto perSecond = [&p](const char* where) {
+    const auto perSecond = [&p, &o](const char* where) {
         const long before = wakeups(p.pid);
-        readOutput(p, "", 3000, 3000);
+        readOutput(p, "", o.idleMs, o.idleMs);
         std::printf("wake-ups per second while waiting %s: %.1f\n", where,
-                    static_cast<double>(wakeups(p.pid) - before) / 3.0);
+                    static_cast<double>(wakeups(p.pid) - before) * 1000.0 / o.idleMs);
     };
     perSecond("at the menu");
     type(p, "2");
@@ -206,13 +221,15 @@ void waitingWakeups(const Options& o) {
     }
     std::printf("bytes written per typed character: %zu\n", median(bytes));
     type(p, "\r\r\r\rx");
-    readOutput(p, menuDrawn, 100);
+    readOutput(p, "", 300);  // the menu back; some of its cells stand there already
     type(p, plotKeys + "\r");
     readOutput(p, plotDrawn, 100);
+    const bool plotted = p.output.find(plotDrawn) != std::string::npos;
     perSecond("on the graphics screen");
     type(p, "x");
     readOutput(p, menuDrawn, 100);
     finish(p);
+    return plotted;
 }
 
 void instructionCounts(const Options& o) {
@@ -246,7 +263,7 @@ void instructionCounts(const Options& o) {
     }
     std::printf("instructions per typed character: %lld\n", median(perCharacter));
     type(p, "\r\r\r\rx");
-    readOutput(p, menuDrawn, 300, 60000);
+    readOutput(p, "", 2000);
     std::vector<long long> plot;
     for (int i = 0; i < 3; ++i) {
         type(p, plotKeys);
@@ -270,26 +287,36 @@ int main(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--") {
+            o.arguments.assign(argv + i + 1, argv + argc);
+            break;
+        }
         if (a == "--callgrind") {
             o.callgrind = true;
         } else if (a == "--runs" && i + 1 < argc) {
             o.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--idle-ms" && i + 1 < argc) {
+            o.idleMs = std::max(100, std::atoi(argv[++i]));
         } else if (o.voltkit.empty() && a.rfind("--", 0) != 0) {
             o.voltkit = a;
         } else {
             std::fprintf(stderr,
-                         "usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N]\n");
+                         "usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N] "
+                         "[--idle-ms N]\n");
             return 2;
         }
     }
     if (o.voltkit.empty()) {
-        std::fprintf(stderr,
-                     "usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N]\n");
+        std::fprintf(
+            stderr,
+            "usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N] [--idle-ms N]\n");
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
-    startupTimes(o);
-    waitingWakeups(o);
+    Options natively = o;  // times and wake-ups without valgrind
+    natively.callgrind = false;
+    bool ok = startupTimes(natively);
+    ok = waitingWakeups(natively) && ok;
     if (o.callgrind) {
         char dir[] = "/tmp/voltkit-callgrind-XXXXXX";
         if (mkdtemp(dir) == nullptr) return 1;
@@ -297,5 +324,6 @@ int main(int argc, char** argv) {
         instructionCounts(o);
         std::system(("rm -rf '" + o.dumpDir + "'").c_str());
     }
-    return 0;
+    if (!ok) std::fprintf(stderr, "voltkit did not reach the menu or the plot\n");
+    return ok ? 0 : 1;
 }

@@ -18,7 +18,8 @@ namespace {
 constexpr int blinkingUnderline = 3;
 constexpr int blinkingBlock = 1;
 
-constexpr int borderColor = 0;  // black
+constexpr int borderColor = 0;      // black
+constexpr int maxRewrittenGap = 4;  // cells; a cursor move costs 6 to 8 bytes
 // Cell size assumed for a pixel image when the terminal does not tell it.
 constexpr int assumedCellWidth = 8;
 constexpr int assumedCellHeight = 16;
@@ -130,13 +131,20 @@ void TerminalRenderer::showSmallMessage() {
 }
 
 void TerminalRenderer::putChanged(int row, const Frame& frame, bool all) {
+    int next = -1;  // the column after the last one written
     for (int column = 0; column < Frame::columns; ++column) {
         const FrameCell& cell = frame.at(row, column);
         FrameCell& shown = shown_.at(row, column);
         if (!all && cell == shown) continue;
-        writer_.moveTo(top_ + row, left_ + column);
+        // A few unchanged cells between two changes cost less sent again than a cursor move.
+        if (next >= 0 && column - next <= maxRewrittenGap) {
+            for (int gap = next; gap < column; ++gap) writer_.put(frame.at(row, gap));
+        } else {
+            writer_.moveTo(top_ + row, left_ + column);
+        }
         writer_.put(cell);
         shown = cell;
+        next = column + 1;
     }
 }
 
