@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "console/text_screen.hpp"
+#ifndef __EMSCRIPTEN__
 #include "platform/raster/png_writer.hpp"
+#endif
 #include "platform/script/script_runner.hpp"
 #include "platform/script/script_shot.hpp"
 
@@ -67,6 +69,9 @@ Arguments parseArguments(int argc, char** argv) {
             arguments.json = true;
         } else if (option == "--png") {
             arguments.pngPrefix = value();
+#ifdef __EMSCRIPTEN__
+            refuse("--png is not available in the WebAssembly build");
+#endif
         } else if (option == "--timeout") {
             arguments.options.timeoutSeconds = parseSeconds(value());
         } else if (option == "--help" || option == "-h") {
@@ -136,6 +141,7 @@ int main(int argc, char** argv) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
         timedOut = shot.state == "timeout";
+#ifndef __EMSCRIPTEN__
         if (!arguments.pngPrefix.empty() && shot.mode == 1 && pngFailure.empty()) {
             const std::string path = arguments.pngPrefix + "-" + shot.name + ".png";
             try {
@@ -144,10 +150,15 @@ int main(int argc, char** argv) {
                 pngFailure = error.what();
             }
         }
+#else
+        static_cast<void>(screen);
+#endif
     };
 
     try {
+#ifndef __EMSCRIPTEN__  // no threads there
         Watchdog watchdog(arguments.options.timeoutSeconds);
+#endif
         vk::runScript(script, arguments.options);
     } catch (const vk::ScriptError& error) {
         std::cerr << "voltkit-script: " << error.what() << "\n";

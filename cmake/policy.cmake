@@ -5,6 +5,12 @@ if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
   message(FATAL_ERROR "VOLT_KIT needs an x86 processor (x87 extended long double)")
 endif()
 
+if(EMSCRIPTEN)
+  # Faults and the user break are C++ exceptions; WebAssembly builds leave them off by default.
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
+
 if(VOLTKIT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
