@@ -23,7 +23,11 @@ endif()
 
 # Applies the warning set to one target.
 function(voltkit_policy target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wold-style-cast
+                         -Wnon-virtual-dtor -Woverloaded-virtual -Wmissing-declarations)
+  # clang's -Wconversion also warns on every signed index into a container; g++'s does not, so both
+  # check the same set.
+  target_compile_options(${target} PRIVATE -Wno-sign-conversion)
   if(VOLTKIT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

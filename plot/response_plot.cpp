@@ -71,17 +71,32 @@ void drawAxesAndLabels(TextScreen& screen, const RlcCircuit& circuit) {
 
 // The absolute move to one point: "M" x "," y, numbers in free format.
 std::string pointCommand(float x, std::int32_t y) {
-    return "M" + numberToText(x) + "," + numberToText(y);
+    std::string command = "M";
+    command += numberToText(x);
+    command += ',';
+    command += numberToText(y);
+    return command;
+}
+
+// Kept within [low, high] so that a label of a heavily damped circuit stays on the screen.
+Wide limited(Wide value, Wide low, Wide high) {
+    if (value < low) return low;
+    if (value > high) return high;
+    return value;
 }
 
 void printPeakLabels(TextScreen& screen, const RlcCircuit& circuit, const ResponsePeak& peak) {
     const float peakDb = toSingle(decibels(peak.ratio));
-    const std::int16_t labelRow = toInt16(25 - divide(peakDb, circuit.topDb) * 25);
+    // Below a Q of about 0.63 the top edge is negative and the row falls below the grid.
+    const std::int16_t labelRow =
+        toInt16(limited(25 - divide(peakDb, circuit.topDb) * 25, 1, GraphicsScreen::textRows));
     screen.locate(labelRow, 1);
     screen.printUsing(levelPicture, Number{peakDb}, ItemEnd::stay);
     screen.printText(" dB", ItemEnd::stay);
 
-    const std::int16_t labelColumn = toInt16(divide(peak.index, 320) * 36);
+    // A sweep whose points all round to one ratio peaks at index 0, which would be column 0.
+    const std::int16_t labelColumn =
+        toInt16(limited(divide(peak.index, 320) * 36, 1, GraphicsScreen::textColumns));
     screen.locate(25, labelColumn);
     screen.printNumber(toInt32(peak.frequencyHz), ItemEnd::stay);
     screen.printText(" Hz.", ItemEnd::stay);

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: with -Werror, then under AddressSanitizer and
+# Builds and runs every test twice: with -Werror in the Release build users run (so the warnings
+# only its inlining brings out fail here too), then under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang, with the fuzz targets running briefly).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 
-echo "== build-werror: g++ -Wall -Wextra -Werror"
-cmake -S . -B build-werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLTKIT_WERROR=ON \
+echo "== build-werror: g++ Release, warnings as errors"
+cmake -S . -B build-werror -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_WERROR=ON \
       -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc >/dev/null
 cmake --build build-werror -j"$jobs"
 (cd build-werror && ctest --output-on-failure -j"$jobs" </dev/null)

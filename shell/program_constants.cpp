@@ -8,7 +8,7 @@ ProgramConstants makeProgramConstants() {
     ProgramConstants constants;
     constants.piConstant = 3.14159f;
     constants.resultPicture = "#########.####";
-    constants.frameSide = "\xBA";
+    constants.frameSide = std::string("\xBA");
     constants.menuMargin = constants.frameSide + std::string(10, ' ');
     constants.promptMargin = constants.frameSide + std::string(13, ' ');
     SchematicSymbols symbols = schematicSymbols();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include <string>
 #include <vector>
 
@@ -110,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "a",
                 9},
         KeyCase{"highCodesAreCharacters", {"\xB5\xFF"}, "\xB5\xFF"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(LineEditorLimit, The256thCharacterBeepsAndIsDropped) {
     Fixture f;

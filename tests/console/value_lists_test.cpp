@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -125,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"numberBeyondSingle", "1E39", FaultCase::number, FaultKind::overflow},
         FaultCase{"wholeBeyond16Bits", "40000", FaultCase::whole, FaultKind::overflow},
         FaultCase{"pointWithPercent", "1.5%", FaultCase::number, FaultKind::typeMismatch}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(ValueLists, ReadingStartsAgainAtTheRestoredLineAfterExhaustion) {
     ValueLists lists({"1", "2"});

@@ -1,6 +1,8 @@
 // Component texts to kind, impedance part, symbol and final text.
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -116,7 +118,7 @@ TEST_P(ComponentEntry, ParsesAsTyped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ComponentEntry, testing::ValuesIn(componentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(UnitSuffixTable, ReadsTheSuffixLineWithCaseKept) {
     ValueLists lists(builtinListLines());

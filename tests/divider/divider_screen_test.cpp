@@ -2,6 +2,8 @@
 // pixels, the early return and the fault screen.
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -180,7 +182,7 @@ TEST_P(DividerDirectCurrent, ZeroFrequencyMeansDc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, DividerDirectCurrent, testing::ValuesIn(directCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 // Totals of exactly 0 return to the menu with no wait: the "9" typed next reaches the menu.
 TEST(DividerScreen, ZeroTotalsGoStraightBackToTheMenu) {
@@ -251,8 +253,7 @@ TEST_P(DividerFault, EndsOnTheFaultScreen) {
     EXPECT_EQ(shot.rows[1].rfind("press <ENTER> or click mouse to resume.", 0), 0u) << shot.rows[1];
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, DividerFault, testing::ValuesIn(faultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, DividerFault, testing::ValuesIn(faultCases), test::CaseName{});
 
 }  // namespace
 }  // namespace vk

@@ -1,6 +1,8 @@
 // Series current and node voltages from the running totals.
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include <array>
 #include <ostream>
 #include <string>
@@ -73,7 +75,7 @@ TEST_P(DividerSolutionTable, SolvesTheChain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, DividerSolutionTable, testing::ValuesIn(solutionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(DividerSolution, TotalsOfExactlyZeroGiveNoSolution) {
     EXPECT_FALSE(solveDivider(chain(1000, {"", "", ""}), 1).has_value());

@@ -159,7 +159,8 @@ TEST(ResponsePlotScreen, ZeroEntryAsksAllThreeAndReturns) {
 }
 
 TEST(ResponsePlotScreen, FaultAfterTheCurveShowsTheFaultScreen) {
-    const auto shots = runScript("81\n1\n100\n{Shot fault}x{Shot menu}");
+    // The peak near 4E+9 Hz is beyond the frequency label's whole-number range.
+    const auto shots = runScript("81e-6\n6.33e-6\n1000\n{Shot fault}x{Shot menu}");
     const Shot fault = shotNamed(shots, "fault");
     ASSERT_EQ(fault.mode, 1);
     EXPECT_EQ(fault.rows[0], gridRow({{1, "Data invalid or out of range,"}}));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include <deque>
 #include <optional>
 #include <stdexcept>
@@ -98,16 +100,55 @@ TEST(ResponsePlot, WorkedCircuitEndsWaitingOnThePlot) {
     test::expectOnlyAxesAndCurve(run.pixels(), points);
 }
 
-TEST(ResponsePlot, LabelRowBelowTheGridFaultsAfterTheCurve) {
-    // Q of about 0.316 puts the top edge at -6 dB and the peak label on row 27.
-    const PlotRun run("1\n1\n100\n");
-    ASSERT_EQ(run.fault, FaultKind::illegalFunctionCall);
-    EXPECT_EQ(run.waits.count, 0);
+struct DampedCase {
+    const char* name;
+    int resistanceOhm;
+    std::string magnification;  // row 1 from column 30
+    std::string row25;
+};
+
+class DampedCircuits : public testing::TestWithParam<DampedCase> {};
+
+// A heavily damped circuit keeps its plot: the peak label's row, which would fall below the grid,
+// stops at row 25, and the frequency label's column, 0 when the whole sweep rounds to one ratio,
+// stops at column 1.
+TEST_P(DampedCircuits, KeepTheirLabelsOnTheScreen) {
+    const DampedCase& c = GetParam();
+    const PlotRun run("1\n1\n" + std::to_string(c.resistanceOhm) + "\n");
+    ASSERT_FALSE(run.fault.has_value());
+    EXPECT_EQ(run.waits.count, 1);
     EXPECT_EQ(run.console.screen().mode(), 1);
-    const std::vector<PixelPosition> points = test::plottedPoints(1, 1, 100);
+    EXPECT_EQ(run.gridRow(25), c.row25);
+    EXPECT_EQ(run.gridRow(24), " 0 dB" + std::string(35, ' '));
+    EXPECT_EQ(run.gridRow(1).substr(29), c.magnification);
+    const std::vector<PixelPosition> points =
+        test::plottedPoints(1, 1, static_cast<float>(c.resistanceOhm));
     EXPECT_GT(test::expectCurve(run.pixels(), points), 50);
     test::expectOnlyAxesAndCurve(run.pixels(), points);
-    // The labels that come after the level label are not printed.
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, DampedCircuits,
+    testing::Values(
+        // Q of about 0.316: the top edge at -6 dB would put the level label on row 27.
+        DampedCase{"row_below_the_grid", 100, "Q=  1.1    ",
+                   "  0.60 dB                   8414  Hz. 2F"},
+        // Every point rounds to a ratio of 1: the peak is the first point, at index 0.
+        // The level label "  0.00 dB" then stands under the frequency label.
+        DampedCase{"column_zero", 300000, "Q=  1.0    ",
+                   " 2516  Hz.                            2F"}),
+    test::CaseName{});
+
+TEST(ResponsePlot, FrequencyLabelBeyondTheWholeNumberRangeFaultsAfterTheCurve) {
+    // A resonance near 2E+9 Hz that rises to the end of the sweep peaks near 4E+9 Hz, which its
+    // label cannot hold.
+    const PlotRun run("1e-6\n6.33e-6\n1000\n");
+    ASSERT_EQ(run.fault, FaultKind::overflow);
+    EXPECT_EQ(run.waits.count, 0);
+    const std::vector<PixelPosition> points = test::plottedPoints(1e-6f, 6.33e-6f, 1000);
+    EXPECT_EQ(run.quantities.pointCounter, static_cast<float>(points.size()));
+    EXPECT_GT(test::expectCurve(run.pixels(), points), 50);
+    // The labels that come after the frequency label are not printed.
     EXPECT_EQ(run.gridRow(1), std::string(40, ' '));
 }
 
