@@ -1,10 +1,5 @@
 # Build policy in one place: warnings, sanitizers and the layer libraries.
 
-# The number model needs the x87 extended format as long double.
-if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
-  message(FATAL_ERROR "VOLT_KIT needs an x86 processor (x87 extended long double)")
-endif()
-
 if(EMSCRIPTEN)
   # Faults and the user break are C++ exceptions; WebAssembly builds leave them off by default.
   add_compile_options(-fexceptions)

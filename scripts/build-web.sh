@@ -9,7 +9,7 @@ scripts/install-deps.sh --web
 jobs=${VOLTKIT_JOBS:-$(nproc)}
 
 # Emscripten's optimiser runs under Node and needs Debian's acorn module.
-acorn=$(dpkg -L node-acorn | grep -m1 '/acorn$')
+acorn=$(dpkg -L node-acorn | awk '/\/acorn$/ && !found { print; found = 1 }')
 export NODE_PATH="$(dirname "$acorn")${NODE_PATH:+:$NODE_PATH}"
 echo "== build-web/host: the font source"
 cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_TESTS=OFF >/dev/null

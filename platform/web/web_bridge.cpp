@@ -16,7 +16,7 @@ EM_ASYNC_JS(void, vkWebWait, (int timeoutMs), { await Module.page.waitForEvent(t
 
 EM_JS(void, vkWebPresent, (const void* rgba, int width, int height, int arrow), {
     Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
-                        arrow != = 0);
+                        arrow != 0);
 });
 
 EM_JS(void, vkWebBeep, (), { Module.page.beep(); });

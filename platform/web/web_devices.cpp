@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "console/text_screen.hpp"
+#include "platform/raster/screen_raster.hpp"
 #include "platform/web/web_bridge.hpp"
 #include "platform/web/web_keys.hpp"
-#include "platform/window/window_render.hpp"
 
 namespace vk {
 
@@ -21,9 +21,7 @@ std::uint64_t nowMs() {
 
 }  // namespace
 
-WebDevices::WebDevices()
-    : pixels_(static_cast<std::size_t>(textImageWidth * textImageHeight)),
-      rgba_(pixels_.size() * bytesPerPixel) {}
+WebDevices::WebDevices() = default;
 
 // ---- input ----
 
@@ -175,33 +173,25 @@ void WebDevices::show(const TextScreen& screen) {
     const BlinkPhase phase = blinkPhaseAt(nowMs());
     const bool graphics = screen.mode() == 1;
     columns_ = screen.width();
-    const int width = graphics ? graphicsImageWidth : textImageWidth;
-    const int height = graphics ? graphicsImageHeight : textImageHeight;
-    const std::size_t count = static_cast<std::size_t>(width * height);
-    std::span<std::uint32_t> pixels(pixels_.data(), count);
-    if (graphics) {
-        renderGraphicsScreen(screen, phase, pixels);
-    } else {
-        renderTextScreen(screen, phase, pointerShown_ ? pointer_.cell(columns_) : std::nullopt,
-                         pixels);
-    }
+    const RgbImage image =
+        graphics
+            ? rasterGraphics(screen, phase)
+            : rasterText(screen, phase, pointerShown_ ? pointer_.cell(columns_) : std::nullopt);
+    const std::span<const std::uint8_t> rgb = image.bytes();
+    const std::size_t count = rgb.size() / 3;
+    rgba_.resize(count * bytesPerPixel);
     for (std::size_t n = 0; n < count; ++n) {
-        const std::uint32_t argb = pixels[n];
-        rgba_[n * 4] = static_cast<std::uint8_t>(argb >> 16);
-        rgba_[n * 4 + 1] = static_cast<std::uint8_t>(argb >> 8);
-        rgba_[n * 4 + 2] = static_cast<std::uint8_t>(argb);
-        rgba_[n * 4 + 3] = static_cast<std::uint8_t>(argb >> 24);
+        rgba_[n * 4] = rgb[n * 3];
+        rgba_[n * 4 + 1] = rgb[n * 3 + 1];
+        rgba_[n * 4 + 2] = rgb[n * 3 + 2];
+        rgba_[n * 4 + 3] = 0xFF;
     }
     // On the graphics screen the pointer is the page's arrow; on the text screen, a cell.
     const bool arrow = graphics && pointerShown_;
-    const std::size_t bytes = count * bytesPerPixel;
-    if (arrow == arrowPresented_ && presented_.size() == bytes &&
-        std::equal(presented_.begin(), presented_.end(), rgba_.begin())) {
-        return;
-    }
-    presented_.assign(rgba_.begin(), rgba_.begin() + static_cast<std::ptrdiff_t>(bytes));
+    if (arrow == arrowPresented_ && rgba_ == presented_) return;
+    presented_ = rgba_;
     arrowPresented_ = arrow;
-    web::present(presented_.data(), width, height, arrow);
+    web::present(presented_.data(), image.width(), image.height(), arrow);
 }
 
 }  // namespace vk

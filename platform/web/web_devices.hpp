@@ -56,9 +56,8 @@ class WebDevices : public Devices {
     bool pointerShown_ = false;
     int columns_ = 80;  // width of the screen last shown
 
-    std::vector<std::uint32_t> pixels_;  // 0xAARRGGBB, as the renderer makes them
-    std::vector<std::uint8_t> rgba_;
-    std::vector<std::uint8_t> presented_;
+    std::vector<std::uint8_t> rgba_;       // the screen as the page takes it
+    std::vector<std::uint8_t> presented_;  // what the page shows
     bool arrowPresented_ = false;
 };
 

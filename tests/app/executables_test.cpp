@@ -8,9 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <tuple>
+#include <vector>
 
 #include "app/command_line.hpp"
+#include "support/case_name.hpp"
 
 namespace vk {
 namespace {
@@ -35,13 +36,32 @@ ProgramRun runExecutable(const std::string& path, const std::string& argument) {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(base + ".out"), slurp(base + ".err")};
 }
 
-using Case = std::tuple<const char*, const char*>;  // executable, argument
+struct Case {
+    std::string name;
+    std::string program;
+    std::string argument;
+};
+
+// Every program with every argument of the shared style.
+std::vector<Case> everyProgramAndArgument() {
+    std::vector<Case> cases;
+    for (const char* program : {"voltkit", "voltkit-window", "voltkit-script"}) {
+        for (const char* argument : {"-h", "--help", "-V", "--version", "--bogus"}) {
+            std::string name = std::string(program) + "_" + argument;
+            for (char& c : name) {
+                if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+            }
+            cases.push_back({name, program, argument});
+        }
+    }
+    return cases;
+}
 
 class Executable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Executable, AnswersInTheSharedStyle) {
-    const std::string name = std::get<0>(GetParam());
-    const std::string argument = std::get<1>(GetParam());
+    const std::string& name = GetParam().program;
+    const std::string& argument = GetParam().argument;
     const std::string path = std::string(VOLTKIT_BINARY_DIR) + "/" + name;
     if (access(path.c_str(), X_OK) != 0) GTEST_SKIP() << path << " is not built";
     const ProgramRun run = runExecutable(path, argument);
@@ -69,19 +89,8 @@ TEST_P(Executable, AnswersInTheSharedStyle) {
     }
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param);
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    All, Executable,
-    ::testing::Combine(::testing::Values("voltkit", "voltkit-window", "voltkit-script"),
-                       ::testing::Values("-h", "--help", "-V", "--version", "--bogus")),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(All, Executable, ::testing::ValuesIn(everyProgramAndArgument()),
+                         test::CaseName{});
 
 }  // namespace
 }  // namespace vk

@@ -67,19 +67,9 @@ function serve(folder) {
 
 fs.mkdirSync(workDir, { recursive: true });
 
-// The shots of a key script as web_reference renders them (text 640x400, graphics 320x200).
+// The last screen of a key script as voltkit-script --png pictures it: what the page must show
+// at scale 1 (the text screen at 640x400, the graphics screen at 320x200).
 function reference(name, script) {
-  const scriptFile = path.join(workDir, name + ".keys");
-  fs.writeFileSync(scriptFile, script);
-  const prefix = path.join(workDir, "reference-" + name);
-  const run = childProcess.spawnSync(path.join(nativeDir, "tests", "web_reference"),
-                                     [scriptFile, prefix], { encoding: "utf8" });
-  if (run.status !== 0) throw new Error(`web_reference ${name}: ${run.stderr}`);
-  return png.decode(fs.readFileSync(prefix + "-end.png"));
-}
-
-// The graphics screen of a key script's last shot as voltkit-script --png writes it.
-function scriptPng(name, script) {
   const prefix = path.join(workDir, "script-" + name);
   const run = childProcess.spawnSync(path.join(nativeDir, "voltkit-script"), ["--png", prefix],
                                      { input: script, encoding: "utf8" });
@@ -176,8 +166,8 @@ async function main() {
     menu: reference("menu", ""),
     ohms: reference("ohms", "212\n2\n"),
     pages: reference("pages", "1"),
-    plot: scriptPng("plot", plotKeys),
-    plotBreak: scriptPng("plot-break", plotKeys + "{Shot plot}{Break}"),
+    plot: reference("plot", plotKeys),
+    plotBreak: reference("plot-break", plotKeys + "{Shot plot}{Break}"),
   };
 
   const server = await serve(siteDir);

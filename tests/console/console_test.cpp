@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/case_name.hpp"
-
 #include <string>
 #include <vector>
 
 #include "console/builtin_lists.hpp"
-#include "console/fake_devices.hpp"
+#include "support/case_name.hpp"
+#include "support/fake_devices.hpp"
 
 namespace vk {
 namespace {

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/case_name.hpp"
-
 #include <string>
 #include <vector>
 
 #include "console/builtin_lists.hpp"
 #include "console/console.hpp"
-#include "console/fake_devices.hpp"
+#include "support/case_name.hpp"
+#include "support/fake_devices.hpp"
 
 namespace vk {
 namespace {

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/case_name.hpp"
-
 #include <string>
 
-#include "console/fake_devices.hpp"
+#include "support/case_name.hpp"
+#include "support/fake_devices.hpp"
 
 namespace vk {
 namespace {

@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "support/case_name.hpp"
-
 #include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "console/builtin_lists.hpp"
-#include "console/fake_devices.hpp"
 #include "console/number_model.hpp"
+#include "support/case_name.hpp"
+#include "support/fake_devices.hpp"
 
 namespace vk {
 namespace {

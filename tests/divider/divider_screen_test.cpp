@@ -2,25 +2,20 @@
 // pixels, the early return and the fault screen.
 #include <gtest/gtest.h>
 
-#include "support/case_name.hpp"
-
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/script/script_runner.hpp"
+#include "support/case_name.hpp"
+#include "support/shots.hpp"
 
 namespace vk {
 namespace {
 
 // Runs a script that must hold exactly one named shot, plus the final one.
 Shot shotOf(const std::string& script, const std::string& name = "schematic") {
-    const std::vector<Shot> shots = runScript(script);
-    for (const Shot& shot : shots) {
-        if (shot.name == name) return shot;
-    }
-    ADD_FAILURE() << "no shot " << name;
-    return {};
+    return test::shotNamed(runScript(script), name);
 }
 
 char pixel(const Shot& shot, int x, int y) {

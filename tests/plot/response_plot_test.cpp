@@ -4,20 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "support/case_name.hpp"
-
 #include <deque>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "curve_check.hpp"
+#include "support/case_name.hpp"
+#include "support/fake_devices.hpp"
 
 namespace vk {
 namespace {
 
 // Types the given keys, then stops the test if the program waits for more.
-class TypedKeys : public Devices {
+class TypedKeys : public test::QuietDevices {
   public:
     explicit TypedKeys(std::string_view typed) {
         for (char key : typed) keys_.push_back(std::string(1, key == '\n' ? '\r' : key));
@@ -28,14 +28,7 @@ class TypedKeys : public Devices {
         keys_.pop_front();
         return key;
     }
-    bool takeBreak() override { return false; }
-    bool takePause() override { return false; }
     void discardKeys() override { keys_.clear(); }
-    int pointerReset() override { return 0; }
-    void pointerShow() override {}
-    void pointerHide() override {}
-    PointerReading pointerRead() override { return {}; }
-    void beep() override {}
     void idle(const TextScreen&) override { throw std::logic_error("waits for a key"); }
 
   private:

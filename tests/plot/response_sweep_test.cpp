@@ -1,14 +1,13 @@
 // The circuit values and the sweep, with every value stored as a 32-bit real.
 #include <gtest/gtest.h>
 
-#include "support/case_name.hpp"
-
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "plot/response_sweep.hpp"
+#include "support/case_name.hpp"
 
 namespace vk {
 namespace {

@@ -7,7 +7,7 @@
 
 namespace vk {
 
-void PrintTo(const WebKey& key, std::ostream* out) {
+inline void PrintTo(const WebKey& key, std::ostream* out) {
     *out << "{kind " << static_cast<int>(key.kind) << ",";
     for (unsigned char c : key.key) *out << " " << static_cast<int>(c);
     *out << "}";
