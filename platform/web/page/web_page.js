@@ -25,6 +25,7 @@
 
   function setState(state) {
     document.body.dataset.state = state;
+    layout();
   }
 
   function push(event) {
@@ -42,8 +43,9 @@
   // Whole multiples of the image in device pixels, centred; both screens fill the same area.
   function layout() {
     const ratio = window.devicePixelRatio || 1;
-    const fit = Math.min((window.innerWidth * ratio) / textWidth,
-                         (window.innerHeight * ratio) / textHeight);
+    const stage = document.getElementById("stage");
+    const fit = Math.min((stage.clientWidth * ratio) / textWidth,
+                         (stage.clientHeight * ratio) / textHeight);
     const scale = Math.max(1, Math.floor(fit + 1e-6));
     canvas.style.width = (textWidth * scale) / ratio + "px";
     canvas.style.height = (textHeight * scale) / ratio + "px";
