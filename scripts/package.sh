@@ -11,6 +11,11 @@ fi
 scripts/install-deps.sh
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# The dates in the changelog and man pages are those of the last commit, so that building the
+# same commit again makes the same package.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && epoch=$(git log -1 --format=%ct 2>/dev/null); then
+  export SOURCE_DATE_EPOCH=$epoch
+fi
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_TESTS=OFF \
       -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
       -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \

@@ -26,6 +26,7 @@ fi
 
 echo "== build-soft: g++ Release with the software wide real"
 cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_WERROR=ON -DVOLTKIT_SOFT_WIDE=ON \
+      -DVOLTKIT_REFERENCE_BUILD="$PWD/build-werror" \
       -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc >/dev/null
 cmake --build build-soft -j"$jobs"
 (cd build-soft && ctest --output-on-failure -j"$jobs" </dev/null)
