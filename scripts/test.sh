@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 
-echo "== build-werror: g++ Release, warnings as errors"
-cmake -S . -B build-werror -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_WERROR=ON \
+echo "== build-werror: g++ Release, warnings as errors, each benchmark run once"
+cmake -S . -B build-werror -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_WERROR=ON -DVOLTKIT_BENCH=ON \
       -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc >/dev/null
 cmake --build build-werror -j"$jobs"
 (cd build-werror && ctest --output-on-failure -j"$jobs" </dev/null)
