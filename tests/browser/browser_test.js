@@ -215,8 +215,26 @@ async function main() {
     if (shown !== "0000aa ffffff") fail(`the menu shows the colours ${shown}, not white on blue`);
     const [r, g, b] = colourAt(menu, 20, 20);  // a blank inside the frame
     if (!(r === 0 && g === 0 && b === 170)) fail(`menu background ${r},${g},${b} is not blue`);
-    const scale = await page.$eval("#screen", (c) => c.getBoundingClientRect().width / 640);
-    if (scale !== Math.floor(scale)) fail(`the canvas is scaled by ${scale}, not a whole factor`);
+    // A whole factor that fits, centred, following the window's size.
+    // In device pixels: at 2 device pixels a CSS pixel, 1000x700 holds three times 640x400.
+    const fits = [[1400, 900, 1, 2], [2000, 1250, 1, 3], [1000, 700, 2, 1.5], [1000, 700, 1, 1]];
+    for (const [width, height, deviceScaleFactor, factor] of fits) {
+      await page.setViewport({ width, height, deviceScaleFactor, hasTouch: true });
+      await page.waitForFunction(
+        (w) => document.getElementById("screen").getBoundingClientRect().width === w,
+        { timeout: 2000 }, 640 * factor).catch(() => {});  // a change of ratio comes later
+      const box = await page.$eval("#screen", (c) => {
+        const r = c.getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+      });
+      if (box.width !== 640 * factor || box.height !== 400 * factor ||
+          box.left * 2 + box.width !== width || box.top * 2 + box.height !== height) {
+        fail(`in a ${width}x${height} window (${deviceScaleFactor} device pixels a pixel) the ` +
+             `canvas is ${box.width}x${box.height} at ${box.left},${box.top}, not ` +
+             `${640 * factor}x${400 * factor} and centred`);
+      }
+    }
+    await page.setViewport({ width: 1000, height: 700, hasTouch: true });
 
     // Waiting at the menu: no wake-ups, and processor time next to that of an empty page.
     const pid = browser.process().pid;

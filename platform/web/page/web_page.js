@@ -177,6 +177,15 @@
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
 
   window.addEventListener("resize", layout);
+  // Moving to a screen of another pixel density changes the ratio without a resize.
+  function watchRatio() {
+    const ratio = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    ratio.addEventListener("change", () => {
+      layout();
+      watchRatio();
+    }, { once: true });
+  }
+  watchRatio();
   restart.addEventListener("click", () => window.location.reload());
 
   function showNotice(text) {
