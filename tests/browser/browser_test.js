@@ -215,14 +215,15 @@ async function main() {
     if (shown !== "0000aa ffffff") fail(`the menu shows the colours ${shown}, not white on blue`);
     const [r, g, b] = colourAt(menu, 20, 20);  // a blank inside the frame
     if (!(r === 0 && g === 0 && b === 170)) fail(`menu background ${r},${g},${b} is not blue`);
-    // A whole factor that fits, centred, following the window's size.
-    // In device pixels: at 2 device pixels a CSS pixel, 1000x700 holds three times 640x400.
-    const fits = [[1400, 900, 1, 2], [2000, 1250, 1, 3], [1000, 700, 2, 1.5], [1000, 700, 1, 1]];
+    // A whole factor of device pixels that fits, centred, following the window's size. (The
+    // browser's emulation of another pixel density changes it without the events a real change
+    // of screen gives, so the density changes here along with the size.)
+    const fits = [[1400, 900, 1, 2], [2000, 1250, 1, 3], [1100, 760, 2, 1.5], [1000, 700, 1, 1]];
     for (const [width, height, deviceScaleFactor, factor] of fits) {
       await page.setViewport({ width, height, deviceScaleFactor, hasTouch: true });
-      await page.waitForFunction(
+      await page.waitForFunction(  // the page hears of the new size a moment later
         (w) => document.getElementById("screen").getBoundingClientRect().width === w,
-        { timeout: 2000 }, 640 * factor).catch(() => {});  // a change of ratio comes later
+        { timeout: 2000 }, 640 * factor).catch(() => {});
       const box = await page.$eval("#screen", (c) => {
         const r = c.getBoundingClientRect();
         return { left: r.left, top: r.top, width: r.width, height: r.height };
@@ -234,7 +235,6 @@ async function main() {
              `${640 * factor}x${400 * factor} and centred`);
       }
     }
-    await page.setViewport({ width: 1000, height: 700, hasTouch: true });
 
     // Waiting at the menu: no wake-ups, and processor time next to that of an empty page.
     const pid = browser.process().pid;
