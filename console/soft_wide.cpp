@@ -2,7 +2,7 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
+#include <version>
 
 #include "console/soft_wide_bits.hpp"
 
@@ -20,16 +20,18 @@ using soft::Unpacked;
 
 namespace {
 
-constexpr std::uint64_t quietBit = std::uint64_t{1} << 62;
-
-// The same bits as another type of the same size (std::bit_cast is missing from some libraries).
-template <typename To, typename From>
-To sameBits(From from) {
-    static_assert(sizeof(To) == sizeof(From));
-    To to;
-    std::memcpy(&to, &from, sizeof to);
-    return to;
+// std::bit_cast where the standard library has it; older ones (the WebAssembly build's libc++)
+// get the compiler's builtin that std::bit_cast is made of.
+template <class To, class From>
+To bitCast(const From& from) {
+#ifdef __cpp_lib_bit_cast
+    return std::bit_cast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
 }
+
+constexpr std::uint64_t quietBit = std::uint64_t{1} << 62;
 
 // The x87 default NaN, produced by invalid operations.
 SoftWide defaultNan() {
@@ -132,10 +134,10 @@ U128 isqrt(U128 n) {
 }  // namespace
 
 SoftWide::SoftWide(float value)
-    : SoftWide(widen<std::uint32_t>(sameBits<std::uint32_t>(value), 24, 8)) {}
+    : SoftWide(widen<std::uint32_t>(bitCast<std::uint32_t>(value), 24, 8)) {}
 
 SoftWide::SoftWide(double value)
-    : SoftWide(widen<std::uint64_t>(sameBits<std::uint64_t>(value), 53, 11)) {}
+    : SoftWide(widen<std::uint64_t>(bitCast<std::uint64_t>(value), 53, 11)) {}
 
 SoftWide SoftWide::fromInteger(bool negative, std::uint64_t magnitude) {
     if (magnitude == 0) return fromBits(false, 0, 0);
@@ -152,11 +154,11 @@ bool SoftWide::isInf() const {
 }
 
 SoftWide::operator float() const {
-    return sameBits<float>(narrow<std::uint32_t>(*this, 24, 8));
+    return bitCast<float>(narrow<std::uint32_t>(*this, 24, 8));
 }
 
 SoftWide::operator double() const {
-    return sameBits<double>(narrow<std::uint64_t>(*this, 53, 11));
+    return bitCast<double>(narrow<std::uint64_t>(*this, 53, 11));
 }
 
 std::int64_t SoftWide::truncated() const {
