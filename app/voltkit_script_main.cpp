@@ -12,8 +12,10 @@
 
 #include "app/command_line.hpp"
 #include "console/text_screen.hpp"
+#ifndef __EMSCRIPTEN__
 #include "platform/raster/png_writer.hpp"
 #include "platform/raster/screen_raster.hpp"
+#endif
 #include "platform/script/script_runner.hpp"
 #include "platform/script/script_shot.hpp"
 
@@ -130,6 +132,9 @@ class Watchdog {
 int main(int argc, char** argv) {
     Arguments arguments;
     parseArguments(argc, argv, arguments);
+#ifdef __EMSCRIPTEN__
+    if (!arguments.pngPrefix.empty()) refuse("--png is not available in the WebAssembly build");
+#endif
     const std::string script = readScript(arguments.keysFile);
 
     std::string pngFailure;
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);
         timedOut = shot.state == "timeout";
+#ifndef __EMSCRIPTEN__
         if (!arguments.pngPrefix.empty() && pngFailure.empty()) {
             const std::string path = arguments.pngPrefix + "-" + shot.name + ".png";
             try {
@@ -148,10 +154,15 @@ int main(int argc, char** argv) {
                 pngFailure = error.what();
             }
         }
+#else
+        static_cast<void>(screen);
+#endif
     };
 
     try {
+#ifndef __EMSCRIPTEN__  // no threads there
         Watchdog watchdog(arguments.options.timeoutSeconds);
+#endif
         vk::runScript(script, arguments.options);
     } catch (const vk::ScriptError& error) {
         std::cerr << "voltkit-script: " << error.what() << "\n";

@@ -2,11 +2,13 @@
 
 #include "platform/script/script_devices.hpp"
 #include "platform/script/script_parser.hpp"
+#include "platform/script/script_record.hpp"
 #include "shell/program.hpp"
 
 namespace vk {
 
 std::vector<Shot> runScript(std::string_view script, const ScriptOptions& options) {
+    recordScript(script, options);
     std::vector<ScriptEvent> events = parseKeyScript(script);
     std::vector<Shot> shots;
     ScriptDevices devices(std::move(events), options, [&](Shot&& shot, const TextScreen& screen) {
