@@ -14,8 +14,8 @@ namespace {
 struct Fixture {
     explicit Fixture(const std::string& script, ScriptOptions options = {})
         : devices(
-              parseKeyScript(script), options,
-              [this](Shot&& shot, const TextScreen&) { shots.push_back(std::move(shot)); },
+              KeyScriptReader(script), options,
+              [this](const Shot& shot, const TextScreen&) { shots.push_back(shot); },
               [this] { return now; }) {}
 
     std::vector<std::string> shotNames() const {
