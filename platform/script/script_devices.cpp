@@ -12,10 +12,6 @@ constexpr int unitsPerCell = 8;
 // What a mouse driver's reset answers when it is installed.
 constexpr int driverPresent = -1;
 
-// Keys and pauses typed ahead of the program that are read from the script and queued; the rest
-// of the script waits until the program takes some. Only a wait that takes none of them lets
-// more in.
-constexpr std::size_t typedAheadLimit = std::size_t{1} << 20;
 constexpr std::size_t noLimit = std::numeric_limits<std::size_t>::max();
 
 constexpr std::uint16_t extendedKey = 256;

@@ -15,6 +15,10 @@
 
 namespace vk {
 
+// Keys and pauses typed ahead that are read from the script and queued; the rest of the script
+// waits until the program takes some. Only a wait that takes none of them lets more in.
+inline constexpr std::size_t typedAheadLimit = std::size_t{1} << 20;
+
 // Thrown from a device call to end the program: at the end of the script, or on a time out.
 // It is neither a fault nor a user break, so it passes through the whole program.
 struct ScriptStop {};
