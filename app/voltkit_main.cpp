@@ -5,27 +5,22 @@
 #include <exception>
 #include <string_view>
 
+#include "app/command_line.hpp"
 #include "platform/terminal/terminal_devices.hpp"
 #include "platform/terminal/terminal_restore.hpp"
 #include "shell/program.hpp"
 
 namespace {
 
-constexpr int statusUsage = 2;
 constexpr int statusNoTerminal = 1;
 constexpr int statusInternalError = 70;
 
-constexpr std::string_view helpText =
-    "Usage: voltkit [--help | --version]\n"
-    "\n"
-    "VOLT_KIT, an electronics calculator on an 80 x 25 PC-style console screen.\n"
-    "Choose an option from the menu with its digit or a mouse click.\n"
+constexpr std::string_view about =
+    "VOLT_KIT, an electronics calculator on an 80 x 25 PC-style console screen, in this\n"
+    "terminal. Choose an option from the menu with its digit or a mouse click.\n"
     "Ctrl+C is the user break: it ends the program from any screen.\n"
-    "The terminal must be at least 80 x 25 cells.\n"
-    "\n"
-    "To run without a terminal (scripted keys, screens as text or PNG), use voltkit-script.\n";
-
-constexpr std::string_view versionText = "voltkit (VOLT_KIT) 2.0.0\n";
+    "The terminal must be at least 80 x 25 cells. To run without a terminal (scripted keys,\n"
+    "screens as text or PNG), use voltkit-script.\n";
 
 [[noreturn]] void onTerminate() {
     vk::TerminalRestore::emergency();
@@ -36,19 +31,8 @@ constexpr std::string_view versionText = "voltkit (VOLT_KIT) 2.0.0\n";
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const std::string_view argument = argv[1];
-        if (argc == 2 && argument == "--help") {
-            std::fwrite(helpText.data(), 1, helpText.size(), stdout);
-            return 0;
-        }
-        if (argc == 2 && argument == "--version") {
-            std::fwrite(versionText.data(), 1, versionText.size(), stdout);
-            return 0;
-        }
-        std::fprintf(stderr, "voltkit: unknown argument \"%s\" (try voltkit --help)\n", argv[1]);
-        return statusUsage;
-    }
+    const vk::CommandLineProgram program{"voltkit", about, {}};
+    if (const auto status = vk::parseCommandLine(program, argc, argv)) return *status;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs(
             "voltkit: standard input and output must be a terminal; "

@@ -1,67 +1,62 @@
 // voltkit-script: runs the program from a key script and prints the screens it asks for.
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
+#include "app/command_line.hpp"
 #include "platform/script/script_driver.hpp"
 
 namespace {
 
-constexpr const char* usage =
-    "usage: voltkit-script [--keys FILE] [--no-pointer] [--json] [--png PREFIX] "
-    "[--timeout SECONDS]\n";
+constexpr std::string_view about =
+    "Runs VOLT_KIT from start-up with its keyboard and pointer played from a key script, and\n"
+    "prints the screens the script asks for with {Shot NAME}, and once more at its end: as\n"
+    "text, as JSON, or as PNG pictures. A newline in the script is Enter; {Click R C} clicks\n"
+    "on text row R, column C.\n"
+    "Exit status: 0 when the script was played to its end, 2 for a bad option or script,\n"
+    "3 when the script could not be read or a shot written, 4 when the program stopped\n"
+    "taking input for longer than the time out.\n";
 
 using Arguments = vk::DriverSettings;
 
-[[noreturn]] void refuse(const std::string& message) {
-    std::cerr << "voltkit-script: " << message << "\n" << usage;
-    std::exit(vk::exitBadInput);
-}
-
-double parseSeconds(const std::string& text) {
+std::string takeSeconds(const std::string& text, double& seconds) {
     std::size_t end = 0;
-    double seconds = 0;
+    double value = 0;
     try {
-        seconds = std::stod(text, &end);
+        value = std::stod(text, &end);
     } catch (const std::exception&) {
         end = 0;
     }
-    if (end != text.size() || !(seconds > 0) || seconds > 1e6) {
-        refuse("--timeout needs a number of seconds above 0, not '" + text + "'");
+    if (end != text.size() || !(value > 0) || value > 1e6) {
+        return "--timeout needs a number of seconds above 0, not '" + text + "'";
     }
-    return seconds;
+    seconds = value;
+    return "";
 }
 
-Arguments parseArguments(int argc, char** argv) {
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) refuse(option + " needs a value");
-            return argv[++i];
-        };
-        if (option == "--keys") {
-            arguments.keysFile = value();
-        } else if (option == "--no-pointer") {
-            arguments.options.pointer = false;
-        } else if (option == "--json") {
-            arguments.json = true;
-        } else if (option == "--png") {
-            arguments.pngPrefix = value();
-        } else if (option == "--timeout") {
-            arguments.options.timeoutSeconds = parseSeconds(value());
-        } else if (option == "--help" || option == "-h") {
-            std::cout << usage;
-            std::exit(vk::exitPlayed);
-        } else {
-            refuse("unknown option '" + option + "'");
-        }
-    }
-    return arguments;
+// The options into arguments; a help, version or usage error ends the process here.
+void parseArguments(int argc, char** argv, Arguments& arguments) {
+    const vk::CommandLineProgram program{
+        "voltkit-script",
+        about,
+        {{"keys", "FILE", "read the key script from FILE (default: standard input)",
+          vk::storesValue(arguments.keysFile)},
+         {"no-pointer", "", "run with no pointer driver; the script's pointer actions are ignored",
+          vk::setsFlag(arguments.options.pointer, false)},
+         {"json", "", "print each shot as one JSON object per line", vk::setsFlag(arguments.json)},
+         {"png", "PREFIX", "also write each shot as the picture PREFIX-NAME.png",
+          vk::storesValue(arguments.pngPrefix)},
+         {"timeout", "SECONDS",
+          "give up when the program stops taking input this long (default 10)",
+          [&](const std::string& value) {
+              return takeSeconds(value, arguments.options.timeoutSeconds);
+          }}}};
+    if (const auto status = vk::parseCommandLine(program, argc, argv)) std::exit(*status);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return vk::runScriptDriver(parseArguments(argc, argv));
+    Arguments arguments;
+    parseArguments(argc, argv, arguments);
+    return vk::runScriptDriver(arguments);
 }

@@ -22,7 +22,7 @@ namespace {
 double nowMs() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 struct Program {
@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
     const long long cpu0 = cpuNs(p.pid);
     readOutput(p, "", 5000);
     const long long cpu1 = cpuNs(p.pid);
-    std::printf("processor time while the menu waits 5 s: %.3f ms\n", (cpu1 - cpu0) / 1e6);
+    std::printf("processor time while the menu waits 5 s: %.3f ms\n",
+                static_cast<double>(cpu1 - cpu0) / 1e6);
 
     type(p, "2");
     const std::size_t optionBytes = readOutput(p, "", 300);

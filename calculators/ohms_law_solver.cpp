@@ -35,7 +35,7 @@ const std::array<SolverRule<Q, 2>, 6> ohmsLawRules{{
     {{&Q::watts, &Q::ohms},
      nullptr,
      [](Q& q) {
-         q.amps = toSingle(power(divide(q.watts, q.ohms), 0.5L));
+         q.amps = toSingle(power(divide(q.watts, q.ohms), 0.5));
          q.volts = toSingle(Wide{q.amps} * q.ohms);
      }},
     {{&Q::volts, &Q::watts}, nullptr, [](Q& q) { q.amps = toSingle(divide(q.watts, q.volts)); }},

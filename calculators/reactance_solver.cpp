@@ -65,7 +65,7 @@ const std::array<SolverRule<Q, 2, float>, 9> reactanceRules{{
      nullptr,
      [](Q& q, float pi) {
          q.frequency =
-             toSingle(divide(1, Wide{2} * pi * power(Wide{q.inductance} * q.capacitance, 0.5L)));
+             toSingle(divide(1, Wide{2} * pi * power(Wide{q.inductance} * q.capacitance, 0.5)));
      }},
 }};
 

@@ -52,7 +52,9 @@ class ResistorNetwork {
             locateAt(screen, positions.entryRow, positions.entryColumn);
             entryCount_ = toSingle(Wide{entryCount_} + 1);
             screen.printText("   ", ItemEnd::stay);
-            screen.printText("R" + std::to_string(toInt32(entryCount_)), ItemEnd::stay);
+            std::string label = "R";
+            label += std::to_string(toInt32(entryCount_));
+            screen.printText(label, ItemEnd::stay);
             const float value = enterValue(context_);
             // Four entries to a row, at columns 12, 26, 40 and 54.
             positions.entryColumn = toSingle(Wide{positions.entryColumn} + 14);

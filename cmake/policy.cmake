@@ -1,10 +1,5 @@
 # Build policy in one place: warnings, sanitizers and the layer libraries.
 
-# The number model needs the x87 extended format as long double.
-if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
-  message(FATAL_ERROR "VOLT_KIT needs an x86 processor (x87 extended long double)")
-endif()
-
 if(VOLTKIT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
@@ -17,7 +12,11 @@ endif()
 
 # Applies the warning set to one target.
 function(voltkit_policy target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wconversion -Wold-style-cast
+                         -Wnon-virtual-dtor -Woverloaded-virtual -Wmissing-declarations)
+  # clang's -Wconversion also warns on every signed index into a container; g++'s does not, so both
+  # check the same set.
+  target_compile_options(${target} PRIVATE -Wno-sign-conversion)
   if(VOLTKIT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

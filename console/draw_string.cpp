@@ -1,8 +1,8 @@
 #include "console/draw_string.hpp"
 
-#include <cmath>
 #include <cstdint>
 
+#include "console/characters.hpp"
 #include "console/line_rule.hpp"
 #include "console/number_model.hpp"
 
@@ -15,7 +15,7 @@ constexpr long maxAngle = 360;
 constexpr int subPixels = 256;
 constexpr int centredAccumulator = 128;
 // The pixel aspect of the screen, 213/256, and the 32-bit real nearest pi/180.
-constexpr Wide aspect = 213.0L / 256.0L;
+constexpr double aspect = 213.0 / 256.0;
 constexpr float degree = 0.0174532924f;
 
 struct Direction {
@@ -28,19 +28,6 @@ constexpr Direction directions[] = {
     {'U', 0, -1}, {'D', 0, 1}, {'L', -1, 0}, {'R', 1, 0},
     {'E', 1, -1}, {'F', 1, 1}, {'G', -1, 1}, {'H', -1, -1},
 };
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 [[noreturn]] void illegal() {
     throw Fault(FaultKind::illegalFunctionCall);
@@ -60,7 +47,7 @@ void DrawStringInterpreter::run(std::string_view commands) {
     for (;;) {
         skipBlanks();
         if (atEnd()) return;
-        char command = upper(current());
+        char command = upperCase(current());
         ++at_;
         bool moved = false;
         for (const Direction& d : directions) {
@@ -146,15 +133,15 @@ void DrawStringInterpreter::absoluteOrRelativeMove() {
 
 void DrawStringInterpreter::turn() {
     skipBlanks();
-    if (atEnd() || upper(current()) != 'A') illegal();
+    if (atEnd() || upperCase(current()) != 'A') illegal();
     ++at_;
     long angle = readArgument();
     if (angle < -maxAngle || angle > maxAngle) illegal();
     if (angle < 0) angle += maxAngle;
     Wide radians = static_cast<Wide>(angle) * static_cast<Wide>(degree);
-    Wide sine = std::sin(radians);
+    Wide sine = wide::sin(radians);
     screen_.turned_ = true;
-    screen_.turnC_ = static_cast<float>(std::cos(radians));
+    screen_.turnC_ = static_cast<float>(wide::cos(radians));
     screen_.turnP_ = static_cast<float>(-sine * aspect);
     screen_.turnQ_ = static_cast<float>(sine / aspect);
 }
@@ -174,8 +161,8 @@ void DrawStringInterpreter::moveBy(long dx, long dy) {
     Wide turnedX = static_cast<Wide>(dx) * c + static_cast<Wide>(dy) * q;
     Wide turnedY = static_cast<Wide>(dy) * c + static_cast<Wide>(dx) * p;
     // Whole 1/256 pixels, halves to even (the default rounding mode).
-    long long stepX = std::llrint(turnedX * subPixels);
-    long long stepY = std::llrint(turnedY * subPixels);
+    long long stepX = wide::roundToInt64(turnedX * subPixels);
+    long long stepY = wide::roundToInt64(turnedY * subPixels);
     long long exactX = x * subPixels + accumulatorX + stepX;
     long long exactY = y * subPixels + accumulatorY + stepY;
     long long newX = floorDivide(exactX, subPixels);

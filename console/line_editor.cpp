@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "console/characters.hpp"
 #include "console/console.hpp"
 
 namespace vk {
@@ -59,7 +60,7 @@ int keyNumber(const std::string& key) {
 }
 
 bool isWordCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return isLetter(c) || isDigit(c);
 }
 
 std::size_t firstDifference(const std::string& a, const std::string& b) {

@@ -114,7 +114,10 @@ std::string freeReal(const Magnitude& magnitude, int precision) {
         if (q > 0) {
             text += digits.substr(0, static_cast<std::size_t>(std::min(q, n)));
             if (q > n) text.append(static_cast<std::size_t>(q - n), '0');
-            if (n > q) text += "." + digits.substr(static_cast<std::size_t>(q));
+            if (n > q) {
+                text += '.';
+                text.append(digits, static_cast<std::size_t>(q));
+            }
         } else {
             text += ".";
             text.append(static_cast<std::size_t>(-q), '0');
@@ -123,7 +126,10 @@ std::string freeReal(const Magnitude& magnitude, int precision) {
         return text;
     }
     text += digits[0];
-    if (n > 1) text += "." + digits.substr(1);
+    if (n > 1) {
+        text += '.';
+        text.append(digits, 1);
+    }
     return text + exponentText(magnitude.exponentLetter, q - 1);
 }
 
@@ -201,19 +207,27 @@ std::string layoutField(const Field& field, const Number& value) {
         return std::string(static_cast<std::size_t>(blanks), ' ') +
                fixedBody(rounded, magnitude.negative, field, zeroFirst);
     }
-    if (excess <= widenedOverflowLimit)
-        return "%" + fixedBody(rounded, magnitude.negative, field, false);
-    return "%" + scientificBody(magnitude, field);
+    std::string text = "%";
+    text += excess <= widenedOverflowLimit ? fixedBody(rounded, magnitude.negative, field, false)
+                                           : scientificBody(magnitude, field);
+    return text;
+}
+
+// A whole number with a blank where a minus sign would be.
+std::string wholeText(std::int32_t whole) {
+    std::string text = whole < 0 ? "" : " ";
+    text += std::to_string(whole);
+    return text;
 }
 
 }  // namespace
 
 std::string formatFree(const Number& value) {
     if (const auto* whole = std::get_if<std::int16_t>(&value)) {
-        return (*whole < 0 ? "" : " ") + std::to_string(*whole);
+        return wholeText(*whole);
     }
     if (const auto* whole = std::get_if<std::int32_t>(&value)) {
-        return (*whole < 0 ? "" : " ") + std::to_string(*whole);
+        return wholeText(*whole);
     }
     const int precision = std::holds_alternative<float>(value) ? singlePrecision : doublePrecision;
     return freeReal(magnitudeOf(value), precision);
@@ -228,8 +242,10 @@ std::string layoutPicture(std::string_view picture, const Number& value) {
     // Literal text around the field is written as it stands, up to the picture's next field.
     Field next;
     const std::size_t tail = findField(picture, field.end, next) ? next.begin : picture.size();
-    return std::string(picture.substr(0, field.begin)) + layoutField(field, value) +
-           std::string(picture.substr(field.end, tail - field.end));
+    std::string text(picture.substr(0, field.begin));
+    text += layoutField(field, value);
+    text += picture.substr(field.end, tail - field.end);
+    return text;
 }
 
 }  // namespace vk

@@ -1,7 +1,6 @@
 #include "console/number_model.hpp"
 
 #include <array>
-#include <cmath>
 #include <limits>
 
 namespace vk {
@@ -17,30 +16,28 @@ constexpr std::array<std::string_view, 7> faultTexts = {
     throw Fault(kind);
 }
 
-// A power of two as a wide real, exactly.
-constexpr Wide powerOfTwo(int exponent) {
-    Wide result = 1;
-    for (; exponent > 0; --exponent) result *= 2;
-    for (; exponent < 0; ++exponent) result /= 2;
-    return result;
-}
-
 // Magnitudes from which a store rounds beyond the largest finite value of the kind: the midpoint
 // between the largest value and the next power of two (halves go to the even power of two).
-constexpr Wide singleLimit = powerOfTwo(128) - powerOfTwo(103);
-constexpr Wide doubleLimit = powerOfTwo(1024) - powerOfTwo(970);
+Wide singleLimit() {
+    return wide::timesPowerOfTwo(Wide{(std::int64_t{1} << 25) - 1}, 103);
+}
+Wide doubleLimit() {
+    return wide::timesPowerOfTwo(Wide{(std::int64_t{1} << 54) - 1}, 970);
+}
 
 // The bound on the base-two logarithm of a power or exponential result.
-constexpr Wide logBound = 32767.5L;
+constexpr double logBound = 32767.5;
+// Whole exponents of power are below this in magnitude (2^64).
+constexpr double wholeExponentLimit = 18446744073709551616.0;
 
 Wide roundHalfEven(Wide value) {
     // The default floating-point environment rounds to nearest, halves to even.
-    return std::nearbyint(value);
+    return wide::nearbyInt(value);
 }
 
 template <typename Int>
 Int toInteger(Wide value) {
-    if (std::isnan(value)) raise(FaultKind::overflow);
+    if (wide::isNan(value)) raise(FaultKind::overflow);
     const Wide rounded = roundHalfEven(value);
     if (rounded < static_cast<Wide>(std::numeric_limits<Int>::min()) ||
         rounded > static_cast<Wide>(std::numeric_limits<Int>::max())) {
@@ -53,12 +50,21 @@ Int toInteger(Wide value) {
 Wide boundedResult(Wide log2Result, Wide result) {
     if (log2Result > logBound) raise(FaultKind::overflow);
     if (log2Result < -logBound) return 0;
-    if (std::isinf(result)) raise(FaultKind::overflow);
+    if (wide::isInf(result)) raise(FaultKind::overflow);
     return result;
 }
 
 Wide positivePower(Wide x, Wide y) {
-    return boundedResult(y * std::log2(x), std::pow(x, y));
+    // x^2 is x * x in the x87 library as well; its bounds follow from the product's range.
+    if (y == 2) return boundedResult(0, x * x);
+#if VOLTKIT_WIDE_IS_SOFT
+    // The software power is correctly rounded, so for 0.5 it is the square root bit for bit.
+    if (y == 0.5) return wide::sqrt(x);
+#else
+    // The x87 library's x^0.5 is not always the square root; only the bound check can go.
+    if (y == 0.5) return wide::pow(x, y);
+#endif
+    return boundedResult(y * wide::log2(x), wide::pow(x, y));
 }
 
 std::int16_t checked16(int value) {
@@ -80,12 +86,14 @@ const char* Fault::what() const noexcept {
 }
 
 float toSingle(Wide value) {
-    if (std::isnan(value) || std::fabs(value) >= singleLimit) raise(FaultKind::overflow);
+    static const Wide limit = singleLimit();
+    if (wide::isNan(value) || wide::fabs(value) >= limit) raise(FaultKind::overflow);
     return static_cast<float>(value);
 }
 
 double toDouble(Wide value) {
-    if (std::isnan(value) || std::fabs(value) >= doubleLimit) raise(FaultKind::overflow);
+    static const Wide limit = doubleLimit();
+    if (wide::isNan(value) || wide::fabs(value) >= limit) raise(FaultKind::overflow);
     return static_cast<double>(value);
 }
 
@@ -100,7 +108,7 @@ std::int32_t toInt32(Wide value) {
 Wide divide(Wide dividend, Wide divisor) {
     if (divisor == 0) raise(dividend == 0 ? FaultKind::overflow : FaultKind::divisionByZero);
     const Wide result = dividend / divisor;
-    if (std::isinf(result)) raise(FaultKind::overflow);
+    if (wide::isInf(result)) raise(FaultKind::overflow);
     return result;
 }
 
@@ -111,30 +119,34 @@ Wide power(Wide x, Wide y) {
         if (y > 0) return 0;
         raise(FaultKind::illegalFunctionCall);
     }
-    const bool whole = std::isfinite(y) && std::floor(y) == y && std::fabs(y) < powerOfTwo(64);
+    const bool whole =
+        wide::isFinite(y) && wide::floor(y) == y && wide::fabs(y) < wholeExponentLimit;
     if (!whole) raise(FaultKind::illegalFunctionCall);
     const Wide magnitude = positivePower(-x, y);
-    const bool odd = std::fmod(y, Wide{2}) != 0;
+    // y / 2 is exact for a whole y of this size.
+    const Wide half = y / 2;
+    const bool odd = wide::floor(half) != half;
     return odd ? -magnitude : magnitude;
 }
 
 Wide squareRoot(Wide x) {
     if (x < 0) raise(FaultKind::illegalFunctionCall);
-    return std::sqrt(x);
+    return wide::sqrt(x);
 }
 
 Wide naturalLog(Wide x) {
     if (!(x > 0)) raise(FaultKind::illegalFunctionCall);
-    return std::log(x);
+    return wide::log(x);
 }
 
 Wide exponential(Wide x) {
-    constexpr Wide log2e = 1.442695040888963407359924681001892137L;
-    return boundedResult(x * log2e, std::exp(x));
+    // log2(e) in the wide format: 0xB.8AA3B295C17F0BCp-3.
+    static const Wide log2e = wide::timesPowerOfTwo(Wide{0xB8AA3B295C17F0BCu}, -63);
+    return boundedResult(x * log2e, wide::exp(x));
 }
 
 Wide floorReal(Wide x) {
-    return std::floor(x);
+    return wide::floor(x);
 }
 
 std::int16_t add16(std::int16_t a, std::int16_t b) {

@@ -2,16 +2,13 @@
 // The number model: number kinds, stores with range checks, the numeric functions and faults.
 #include <cstdint>
 #include <exception>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <variant>
 
-namespace vk {
+#include "console/wide_real.hpp"
 
-// Intermediate results are x87 extended reals.
-using Wide = long double;
-static_assert(std::numeric_limits<Wide>::digits == 64, "needs the x87 extended format");
+namespace vk {
 
 enum class FaultKind {
     illegalFunctionCall,

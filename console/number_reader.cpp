@@ -1,9 +1,9 @@
 #include "console/number_reader.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
+#include "console/characters.hpp"
 #include "console/number_model.hpp"
 
 namespace vk {
@@ -15,13 +15,6 @@ constexpr int significantDigits = 18;
 constexpr long exponentCap = 1000000;
 // The largest power of ten that a wide real holds exactly (5^27 < 2^64).
 constexpr long exactPowerLimit = 27;
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 std::size_t skipBlanks(std::string_view text, std::size_t pos) {
     while (pos < text.size() && isBlank(text[pos])) ++pos;
@@ -37,7 +30,7 @@ int digitValue(char c, int base) {
 }
 
 Wide powerOfTen(long exponent) {
-    if (exponent > exactPowerLimit) return std::pow(Wide{10}, static_cast<Wide>(exponent));
+    if (exponent > exactPowerLimit) return wide::pow(10, exponent);
     Wide result = 1;
     for (long i = 0; i < exponent; ++i) result *= 10;
     return result;

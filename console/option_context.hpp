@@ -13,10 +13,6 @@ struct ProgramConstants {
     std::string frameSide;      // character 186
     std::string menuMargin;     // frameSide + 10 blanks
     std::string promptMargin;   // frameSide + 13 blanks
-    std::string resistorSymbol;
-    std::string capacitorSymbol;
-    std::string inductorSymbol;
-    std::string wireSymbol;
 };
 
 // Program-wide whole numbers held as 32-bit reals; each calculator sets them when it starts.

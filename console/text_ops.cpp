@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/characters.hpp"
 #include "console/number_model.hpp"
 
 namespace vk {
@@ -26,9 +27,7 @@ std::string rightText(std::string_view text, long n) {
 
 std::string upperText(std::string_view text) {
     std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : upper) c = upperCase(c);
     return upper;
 }
 

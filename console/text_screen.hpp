@@ -19,6 +19,12 @@ enum class CursorShape { underline, lowerHalf };
 struct Cell {
     std::uint8_t character = ' ';
     std::uint8_t attribute = 0x07;  // background*16 + foreground, +128 blinking
+
+    // PC colour 0..15.
+    std::uint8_t foreground() const { return static_cast<std::uint8_t>(attribute & 0x0F); }
+    // PC colour 0..7.
+    std::uint8_t background() const { return static_cast<std::uint8_t>((attribute >> 4) & 0x07); }
+    bool blinks() const { return (attribute & 0x80) != 0; }
 };
 
 class TextScreen {

@@ -3,16 +3,13 @@
 #include <string_view>
 #include <utility>
 
+#include "console/characters.hpp"
 #include "console/number_model.hpp"
 #include "console/number_reader.hpp"
 
 namespace vk {
 
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
 
 std::size_t skipBlanks(std::string_view text, std::size_t at) {
     while (at < text.size() && isBlank(text[at])) ++at;

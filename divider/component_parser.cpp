@@ -3,6 +3,7 @@
 #include "console/number_model.hpp"
 #include "console/number_reader.hpp"
 #include "console/text_ops.hpp"
+#include "divider/divider.hpp"
 #include "divider/unit_suffix_table.hpp"
 
 namespace vk {
@@ -24,13 +25,13 @@ void parseComponent(ComponentSlot& slot, float frequencyHz, ValueLists& lists,
     const Wide angularProduct = Wide{2} * Wide{constants.piConstant} * Wide{frequencyHz} * value;
     if (inductor) {
         slot.inductiveReactance = toSingle(angularProduct);
-        slot.symbolString = constants.inductorSymbol;
+        slot.symbolString = schematicSymbols().inductor;
     } else if (capacitor) {
         slot.capacitiveReactance = toSingle(divide(1, angularProduct));
-        slot.symbolString = constants.capacitorSymbol;
+        slot.symbolString = schematicSymbols().capacitor;
     } else {
         slot.resistance = value;
-        slot.symbolString = constants.resistorSymbol;
+        slot.symbolString = schematicSymbols().resistor;
     }
 }
 

@@ -15,8 +15,8 @@ struct SchematicSymbols {
     std::string wire;
 };
 
-// The four drawing strings set once at start-up.
-SchematicSymbols schematicSymbols();
+// The four drawing strings, joined once.
+const SchematicSymbols& schematicSymbols();
 
 // The divider's program-wide working quantities.
 struct DividerQuantities {

@@ -30,8 +30,7 @@ PrintItem single(float value) {
 
 }  // namespace
 
-void drawDividerSchematic(TextScreen& screen, const ProgramConstants& constants,
-                          const DividerQuantities& quantities) {
+void drawDividerSchematic(TextScreen& screen, const DividerQuantities& quantities) {
     screen.setScreenMode(1);
     screen.setColors(1, 1);
 
@@ -39,7 +38,7 @@ void drawDividerSchematic(TextScreen& screen, const ProgramConstants& constants,
     screen.drawString(sourceNode);
     for (std::size_t index = 0; index < quantities.slots.size(); ++index) {
         const ComponentSlot& slot = quantities.slots[index];
-        if (slot.symbolString != constants.wireSymbol) {
+        if (slot.symbolString != schematicSymbols().wire) {
             screen.drawString(nodeTap);
             screen.locate(labelRow, labelColumn);
             screen.printUsing(voltsPicture, single(quantities.nodeVolts[index]), ItemEnd::stay);

@@ -7,7 +7,6 @@ namespace vk {
 
 // Selects the graphics screen and draws the chain, the node labels, the common terminal and the
 // frequency and current line.
-void drawDividerSchematic(TextScreen& screen, const ProgramConstants& constants,
-                          const DividerQuantities& quantities);
+void drawDividerSchematic(TextScreen& screen, const DividerQuantities& quantities);
 
 }  // namespace vk

@@ -27,7 +27,7 @@ void ImpedanceTotals::subtract(const ComponentSlot& slot) {
 
 Wide ImpedanceTotals::magnitude() const {
     const Wide reactance = Wide{inductiveReactance} - capacitiveReactance;
-    return power(power(reactance, 2) + power(Wide{resistance}, 2), 0.5L);
+    return power(power(reactance, 2) + power(Wide{resistance}, 2), 0.5);
 }
 
 std::optional<DividerSolution> solveDivider(const std::array<ComponentSlot, 3>& slots,

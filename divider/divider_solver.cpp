@@ -33,7 +33,7 @@ void enterComponents(OptionContext& context, DividerQuantities& quantities) {
         screen.printText(componentExamples, ItemEnd::stay);
         slot.componentText = context.console.enterText("");
         if (slot.componentText.empty()) {
-            slot.symbolString = context.constants.wireSymbol;
+            slot.symbolString = schematicSymbols().wire;
         } else {
             parseComponent(slot, quantities.frequencyHz, context.console.lists(),
                            context.constants);
@@ -77,7 +77,7 @@ void runDivider(OptionContext& context, DividerQuantities& quantities) {
     quantities.nodeVolts = solution->nodeVolts;
     quantities.seriesCurrent = solution->seriesCurrent;
 
-    drawDividerSchematic(screen, constants, quantities);
+    drawDividerSchematic(screen, quantities);
     context.waiter.waitKeyOrClick();
 }
 

@@ -22,14 +22,19 @@ constexpr std::string_view inductorPieces[] = {
 };
 constexpr std::string_view wireDrawing = "D50";
 
-}  // namespace
-
-SchematicSymbols schematicSymbols() {
+SchematicSymbols joinSymbols() {
     SchematicSymbols symbols;
     symbols.resistor = resistorDrawing;
     symbols.capacitor = capacitorDrawing;
     for (std::string_view piece : inductorPieces) symbols.inductor += piece;
     symbols.wire = wireDrawing;
+    return symbols;
+}
+
+}  // namespace
+
+const SchematicSymbols& schematicSymbols() {
+    static const SchematicSymbols symbols = joinSymbols();
     return symbols;
 }
 

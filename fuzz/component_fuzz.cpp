@@ -14,19 +14,6 @@
 
 namespace {
 
-const vk::ProgramConstants& constants() {
-    static const vk::ProgramConstants value = [] {
-        vk::ProgramConstants c;
-        const vk::SchematicSymbols symbols = vk::schematicSymbols();
-        c.resistorSymbol = symbols.resistor;
-        c.capacitorSymbol = symbols.capacitor;
-        c.inductorSymbol = symbols.inductor;
-        c.wireSymbol = symbols.wire;
-        return c;
-    }();
-    return value;
-}
-
 bool allowed(vk::FaultKind kind) {
     return kind == vk::FaultKind::divisionByZero || kind == vk::FaultKind::overflow ||
            kind == vk::FaultKind::typeMismatch;
@@ -49,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string typed = slot.componentText;
     vk::ValueLists lists(vk::builtinListLines());
     try {
-        vk::parseComponent(slot, frequencyHz, lists, constants());
+        vk::parseComponent(slot, frequencyHz, lists, vk::ProgramConstants{});
     } catch (const vk::Fault& fault) {
         if (!allowed(fault.kind())) std::abort();
         return 0;
@@ -57,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int partsSet =
         (slot.resistance != 0) + (slot.inductiveReactance != 0) + (slot.capacitiveReactance != 0);
     if (partsSet > 1) std::abort();
-    if (slot.symbolString.empty() || slot.symbolString == constants().wireSymbol) std::abort();
+    if (slot.symbolString.empty() || slot.symbolString == vk::schematicSymbols().wire) std::abort();
     if (slot.componentText != typed && slot.componentText != "R" + typed) std::abort();
     return 0;
 }

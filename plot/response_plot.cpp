@@ -71,7 +71,11 @@ void drawAxesAndLabels(TextScreen& screen, const RlcCircuit& circuit) {
 
 // The absolute move to one point: "M" x "," y, numbers in free format.
 std::string pointCommand(float x, std::int32_t y) {
-    return "M" + numberToText(x) + "," + numberToText(y);
+    std::string command = "M";
+    command += numberToText(x);
+    command += ',';
+    command += numberToText(y);
+    return command;
 }
 
 // Kept within [low, high] so that a label of a heavily damped circuit stays on the screen.

@@ -7,7 +7,7 @@ ResponsePeak sweepResponse(const RlcCircuit& circuit, float pi, float& pointCoun
     ResponsePeak peak;
     const float stopHz = toSingle(Wide{circuit.resonanceHz} * 2);
     const float stepHz = toSingle(divide(circuit.spanHz, 320));
-    float frequencyHz = toSingle(Wide{0.5L} * circuit.resonanceHz);
+    float frequencyHz = toSingle(Wide{0.5} * circuit.resonanceHz);
     while (frequencyHz <= stopHz) {
         const float ratio = outputRatio(circuit, frequencyHz, pi);
         const float belowTopDb = toSingle(circuit.topDb - decibels(ratio));

@@ -5,7 +5,7 @@ namespace {
 
 // (a^2 + b^2)^0.5, with the powers of the number model.
 Wide magnitude(Wide a, Wide b) {
-    return power(power(a, 2) + power(b, 2), 0.5L);
+    return power(power(a, 2) + power(b, 2), 0.5);
 }
 
 }  // namespace
@@ -20,12 +20,11 @@ RlcCircuit makeRlcCircuit(float inductanceH, float capacitanceF, float resistanc
     circuit.capacitanceF = capacitanceF;
     circuit.resistanceOhm = resistanceOhm;
     const Wide twoPi = Wide{2} * pi;
-    circuit.resonanceHz =
-        toSingle(divide(1, twoPi * power(Wide{inductanceH} * capacitanceF, 0.5L)));
+    circuit.resonanceHz = toSingle(divide(1, twoPi * power(Wide{inductanceH} * capacitanceF, 0.5)));
     circuit.reactanceAtResonanceOhm = toSingle(twoPi * circuit.resonanceHz * inductanceH);
     circuit.q = toSingle(divide(1, resistanceOhm) * circuit.reactanceAtResonanceOhm);
     circuit.topDb = toSingle(decibels(circuit.q) + 4);
-    circuit.spanHz = toSingle(Wide{2} * circuit.resonanceHz - Wide{0.5L} * circuit.resonanceHz);
+    circuit.spanHz = toSingle(Wide{2} * circuit.resonanceHz - Wide{0.5} * circuit.resonanceHz);
     return circuit;
 }
 

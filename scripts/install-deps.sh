@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev libpng-dev
           clang clang-format libclang-rt-14-dev tmux console-setup-linux console-data libbenchmark-dev
-          zlib1g-dev libsdl2-dev)
+          zlib1g-dev libsdl2-dev dpkg-dev lintian man-db desktop-file-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: with -Werror, then under AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang, with the fuzz targets running briefly).
+# Builds and runs every test three times: with -Werror in the Release build users run (so the
+# warnings only its inlining brings out fail here too), then with the software wide real in place
+# of the x87 long double, then under AddressSanitizer and UndefinedBehaviorSanitizer (clang, with
+# the fuzz targets running briefly).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
 
-echo "== build-werror: g++ -Wall -Wextra -Werror"
-cmake -S . -B build-werror -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLTKIT_WERROR=ON \
+echo "== build-werror: g++ Release, warnings as errors"
+cmake -S . -B build-werror -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_WERROR=ON \
       -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc >/dev/null
 cmake --build build-werror -j"$jobs"
 (cd build-werror && ctest --output-on-failure -j"$jobs" </dev/null)
+
+echo "== build-soft: g++ Release with the software wide real"
+cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_WERROR=ON -DVOLTKIT_SOFT_WIDE=ON \
+      -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc >/dev/null
+cmake --build build-soft -j"$jobs"
+(cd build-soft && ctest --output-on-failure -j"$jobs" </dev/null)
 
 echo "== build-sanitize: clang with AddressSanitizer, UndefinedBehaviorSanitizer and fuzzers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOLTKIT_WERROR=ON \

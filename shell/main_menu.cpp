@@ -1,9 +1,9 @@
 #include "shell/main_menu.hpp"
 
-#include <array>
 #include <string>
 
 #include "console/number_reader.hpp"
+#include "shell/menu_options.hpp"
 
 namespace vk {
 
@@ -17,19 +17,13 @@ constexpr char bottomRight = '\xBC';
 constexpr int innerWidth = 78;
 constexpr int sideRows = 23;
 
-constexpr std::string_view title = "VKIT 2.0 (Select option 1-9 with mouse or keyboard)";
-
-constexpr std::array<std::string_view, 9> items = {
-    "1. Electrical laws and formulas.",
-    "2. Voltage, current, resistance and power calculations.",
-    "3. Resistors in series and parallel and standard values.",
-    "4. Voltage dividers (2 or 3 element).",
-    "5. Reactance, resonance, and inductor Q factor.",
-    "6. Instantaneous capacitor voltage (rise).",
-    "7. Instantaneous inductor current (rise).",
-    "8. Plot inductive response of series RLC circuit.",
-    "9. Quit.",
-};
+// The option range in the title follows the table.
+std::string title() {
+    std::string text = "VKIT 2.0 (Select option 1-";
+    text += std::to_string(menuOptions().size());
+    text += " with mouse or keyboard)";
+    return text;
+}
 
 // The menu's pointer rows are 0-based; screen row 5 (pointer row 4) is option 1.
 constexpr int pointerRowOffset = 3;
@@ -64,9 +58,13 @@ void drawMainMenu(TextScreen& screen, const ProgramConstants& constants) {
     screen.locate(3, 1);
     screen.printText(constants.menuMargin, ItemEnd::stay);
     screen.printSpaces(3);
-    screen.printText(title, ItemEnd::newline);
+    screen.printText(title(), ItemEnd::newline);
     screen.printText("", ItemEnd::newline);
-    for (std::string_view item : items) {
+    int number = 0;
+    for (const MenuOption& option : menuOptions()) {
+        std::string item = std::to_string(++number);
+        item += ". ";
+        item += option.label;
         screen.printText(constants.menuMargin, ItemEnd::stay);
         screen.printText(item, ItemEnd::newline);
     }
@@ -77,7 +75,8 @@ std::int16_t menuChoice(std::string_view lastKey, std::int16_t pointerRow) {
     int choice = pointerRow - pointerRowOffset;
     if (choice < 1) choice = 0;
     if (!lastKey.empty()) choice = toInt16(textToNumber(lastKey));
-    return static_cast<std::int16_t>(choice >= 1 && choice <= 9 ? choice : 0);
+    const int count = static_cast<int>(menuOptions().size());
+    return static_cast<std::int16_t>(choice >= 1 && choice <= count ? choice : 0);
 }
 
 }  // namespace vk

@@ -1,5 +1,5 @@
 #pragma once
-// The framed main menu and the option number a wait's results choose.
+// The framed main menu, drawn from the option table, and the option a wait's results choose.
 #include <cstdint>
 #include <string_view>
 
@@ -12,7 +12,8 @@ namespace vk {
 // left at row 15, column 1.
 void drawMainMenu(TextScreen& screen, const ProgramConstants& constants);
 
-// 1..9 for a chosen option, 0 for a key or row that chooses nothing.
+// The number of the chosen option (from 1, in the order of menuOptions()), 0 for a key or row
+// that chooses nothing.
 std::int16_t menuChoice(std::string_view lastKey, std::int16_t pointerRow);
 
 }  // namespace vk

@@ -1,42 +1,14 @@
 #include "shell/program.hpp"
 
-#include <array>
-
 #include "shell/fault_screen.hpp"
 #include "shell/main_menu.hpp"
+#include "shell/menu_options.hpp"
 #include "shell/program_constants.hpp"
 #include "shell/program_store.hpp"
-#include "shell/reference_pages.hpp"
 
 namespace vk {
 
 namespace {
-
-using Option = void (*)(OptionContext&, ProgramStore&);
-
-// Menu choices 1 to 8; choice 9 quits.
-const std::array<Option, 8> options = {
-    [](OptionContext& context, ProgramStore&) { runReferencePages(context); },
-    [](OptionContext& context, ProgramStore& store) {
-        runOhmsLawSolver(context, store.calculators);
-    },
-    [](OptionContext& context, ProgramStore& store) {
-        runResistorNetwork(context, store.calculators, store.series);
-    },
-    [](OptionContext& context, ProgramStore& store) { runDivider(context, store.divider); },
-    [](OptionContext& context, ProgramStore& store) {
-        runReactanceSolver(context, store.calculators);
-    },
-    [](OptionContext& context, ProgramStore& store) {
-        runCapacitorRise(context, store.calculators);
-    },
-    [](OptionContext& context, ProgramStore& store) {
-        runInductorRise(context, store.calculators);
-    },
-    [](OptionContext& context, ProgramStore& store) { runResponsePlot(context, store.plot); },
-};
-
-constexpr std::int16_t quitChoice = 9;
 
 // Everything before the fault screen takes over; nothing is drawn.
 void startUp(ProgramStore& store) {
@@ -65,10 +37,11 @@ int menuLoop(ProgramStore& store) {
         try {
             store.clearWorkingQuantities();
             drawMainMenu(store.console.screen(), store.constants);
-            const std::int16_t choice = selectOption(store);
-            if (choice == quitChoice) return quit(store);
+            const MenuOption& option =
+                menuOptions()[static_cast<std::size_t>(selectOption(store) - 1)];
+            if (!option.run) return quit(store);
             OptionContext context = store.optionContext();
-            options.at(static_cast<std::size_t>(choice - 1))(context, store);
+            option.run(context, store);
         } catch (const Fault&) {
             faulted = true;
         }

@@ -9,7 +9,7 @@ namespace vk {
 
 class TextScreen;
 
-// Runs until option 9 or a user break; returns the exit status (0).
+// Runs until the quit option or a user break; returns the exit status (0).
 int runProgram(Devices& devices);
 
 // Sees the screen as the program leaves it, with the exit status; with none when an exception

@@ -1,18 +1,22 @@
 #include "platform/raster/png_writer.hpp"
 
-#include "console/pc_palette.hpp"
-#include "platform/raster/rgb_image.hpp"
+#include <png.h>
+
+#include <stdexcept>
 
 namespace vk {
 
-void writeGraphicsPng(const GraphicsScreen& screen, const std::string& path) {
-    RgbImage image(GraphicsScreen::width, GraphicsScreen::height);
-    for (int y = 0; y < GraphicsScreen::height; ++y) {
-        for (int x = 0; x < GraphicsScreen::width; ++x) {
-            image.set(x, y, pcColor(screen.shownColor(screen.pixel({x, y}))));
-        }
+void writePng(const RgbImage& image, const std::string& path) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width());
+    png.height = static_cast<png_uint_32>(image.height());
+    png.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&png, path.c_str(), 0, image.bytes().data(), 0, nullptr)) {
+        std::string reason = png.message;
+        png_image_free(&png);
+        throw std::runtime_error("cannot write " + path + ": " + reason);
     }
-    image.writePng(path);
 }
 
 }  // namespace vk

@@ -1,7 +1,7 @@
 #pragma once
-// An RGB picture filled pixel by pixel and written as a PNG file.
+// A picture of 8-bit RGB pixels, row after row from the top left.
 #include <cstdint>
-#include <string>
+#include <span>
 #include <vector>
 
 #include "console/pc_palette.hpp"
@@ -11,9 +11,12 @@ namespace vk {
 class RgbImage {
   public:
     RgbImage(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
     void set(int x, int y, Rgb color);
-    // Throws std::runtime_error when the file cannot be written.
-    void writePng(const std::string& path) const;
+    Rgb at(int x, int y) const;
+    // Three bytes (red, green, blue) a pixel, width * 3 bytes a row.
+    std::span<const std::uint8_t> bytes() const { return bytes_; }
 
   private:
     int width_;

@@ -1,5 +1,7 @@
 #include "platform/script/script_driver.hpp"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +38,11 @@ int runScriptDriver(const DriverSettings& settings) {
     StallWatchdog watchdog(watchdogLimit(settings.options.timeoutSeconds), stoppedResponding);
     ScriptOptions options = settings.options;
     options.progressNoted = [&watchdog] { watchdog.noteProgress(); };
+    if (settings.keysFile.empty() && isatty(STDIN_FILENO)) {
+        report(
+            "reading a key script from standard input; end it with Ctrl+D on a line of its "
+            "own (voltkit-script --help for more)");
+    }
     try {
         ScriptBytes read = scriptBytes(settings.keysFile);
         ShotOutput output(stdout, "standard output", settings.json, settings.pngPrefix);

@@ -98,7 +98,9 @@ std::string formatShotPlain(const Shot& shot) {
     out += shot.mode == 0 ? " text " + std::to_string(shot.width) + "x25"
                           : std::string(" graphics 320x200");
     out += " cursor " + std::to_string(shot.cursor.row) + "," + std::to_string(shot.cursor.column);
-    out += " " + stateWords(shot) + "\n";
+    out += ' ';
+    out += stateWords(shot);
+    out += '\n';
     for (const std::string& row : shot.rows) out += row + "\n";
     return out;
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/raster/png_writer.hpp"
+#include "platform/raster/screen_raster.hpp"
 #include "platform/script/script_shot.hpp"
 
 namespace vk {
@@ -30,9 +31,9 @@ void ShotOutput::write(const Shot& shot, const TextScreen& screen) {
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {
         failed(name_, errno);
     }
-    if (pngPrefix_.empty() || shot.mode != 1 || !pngFailure_.empty()) return;
+    if (pngPrefix_.empty() || !pngFailure_.empty()) return;
     try {
-        writeGraphicsPng(screen.graphics(), pngPrefix_ + "-" + shot.name + ".png");
+        writePng(rasterStill(screen), pngPrefix_ + "-" + shot.name + ".png");
     } catch (const std::runtime_error& error) {
         pngFailure_ = error.what();
     }

@@ -1,6 +1,6 @@
 #pragma once
-// Writes each shot as it is taken: its plain or JSON form to an output stream, and graphics shots
-// as PNG files when a prefix is given.
+// Writes each shot as it is taken: its plain or JSON form to an output stream, and a PNG picture
+// of it when a prefix is given.
 #include <cstdio>
 #include <string>
 

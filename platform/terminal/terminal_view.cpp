@@ -22,9 +22,9 @@ Frame textFrame(const TextScreen& screen) {
             const Cell cell = screen.cell(TextPosition{row + 1, column + 1});
             FrameCell& out = frame.at(row, column);
             out.glyph = glyphOf(cell.character);
-            out.foreground = cell.attribute & 0x0F;
-            out.background = (cell.attribute >> 4) & 0x07;
-            out.blink = (cell.attribute & 0x80) != 0;
+            out.foreground = cell.foreground();
+            out.background = cell.background();
+            out.blink = cell.blinks();
         }
     }
     return frame;

@@ -63,7 +63,7 @@ TEST(OhmsLawScreen, EntriesAndResults) {
          {21, 35}},
     };
     for (const OhmsLawCase& c : cases) {
-        auto shots = runShots("2" + std::string(c.keys) + "{Shot result}");
+        auto shots = runShots(std::string("2") + c.keys + "{Shot result}");
         const Shot& shot = shots.at("result");
         expectFields(shot, c.fields, c.name);
         EXPECT_EQ(shot.cursor, c.cursor) << c.name;

@@ -60,7 +60,7 @@ TEST(ReactanceScreen, EntriesAskedAndValuesDerived) {
          {"", "4444.4446", "", "", "1.0000", ""}},
     };
     for (const ReactanceCase& c : cases) {
-        auto shots = runShots("5" + std::string(c.keys) + "{Shot result}");
+        auto shots = runShots(std::string("5") + c.keys + "{Shot result}");
         const Shot& shot = shots.at("result");
         expectFields(shot,
                      {{15, 1,

@@ -79,7 +79,7 @@ TEST(ResistorNetworkScreen, TotalsAndStandardValues) {
          {"3.0000", "3.0000", "3.0100", "0.3333", "0.3300", "0.3320"}},
     };
     for (const NetworkCase& c : cases) {
-        auto shots = runShots("3" + std::string(c.keys) + "{Shot result}");
+        auto shots = runShots(std::string("3") + c.keys + "{Shot result}");
         expectFields(shots.at("result"), results(c.resultRow, c.values), c.name);
     }
 }
@@ -97,7 +97,7 @@ TEST(ResistorNetworkScreen, TheFifthEntryStartsTheNextRow) {
 
 TEST(ResistorNetworkScreen, EmptyOrCancellingListsReturnAtOnce) {
     for (const char* keys : {"\n", "2\n-2\n\n"}) {
-        auto shots = runShots("3" + std::string(keys) + "{Shot menu}");
+        auto shots = runShots(std::string("3") + keys + "{Shot menu}");
         EXPECT_TRUE(showsMenu(shots.at("menu"))) << keys;
     }
 }
@@ -123,7 +123,7 @@ TEST(ResistorNetworkScreen, FaultsEndOnTheFaultScreen) {
 TEST(ResistorNetworkScreen, ALaterRunNumbersItsEntriesFromROneAgain) {
     // After a completed run and after a fault, the menu has cleared the entry count.
     for (const char* first : {"4700\n\n{Shot first}x", "-5\n\n{Shot first}x"}) {
-        auto shots = runShots("3" + std::string(first) + "31000\n\n{Shot again}");
+        auto shots = runShots(std::string("3") + first + "31000\n\n{Shot again}");
         const Shot& again = shots.at("again");
         expectFields(again, {{17, 12, "   R1? 1000      R2? "}}, first);
         expectFields(again,

@@ -114,11 +114,12 @@ TEST(CapacitorRiseScreen, OneSkippedQuantityIsSolvedAfterTheVoltage) {
 
 TEST(CapacitorRiseScreen, SkippedFieldsAndNegativeEntriesKeepWhatWasTyped) {
     auto shots = runShots("61\n\n10\n\n5\n{Shot skipped}x61\n-1000\n10\n1\n5\n{Shot negative}");
-    expectFields(shots.at("skipped"),
-                 {{18, 50, "? " + std::string(13, ' ')}, {20, 50, "?" + std::string(14, ' ')}},
-                 "two skipped");
+    expectFields(
+        shots.at("skipped"),
+        {{18, 50, std::string("? ").append(13, ' ')}, {20, 50, std::string("?").append(14, ' ')}},
+        "two skipped");
     expectFields(shots.at("negative"),
-                 {{18, 50, "? -1000" + std::string(8, ' ')},
+                 {{18, 50, std::string("? -1000").append(8, ' ')},
                   {21, 51, "        5.0000"},
                   {20, 51, "        1.0000"}},
                  "negative resistance");

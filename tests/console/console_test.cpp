@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "console/builtin_lists.hpp"
-#include "console/fake_devices.hpp"
+#include "support/case_name.hpp"
+#include "support/fake_devices.hpp"
 
 namespace vk {
 namespace {
@@ -60,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, EnterNumberAccepts,
                                          NumberCase{"wholeWithPercent", "5%", 5},
                                          NumberCase{"trailingBlanks", " 42  ", 42},
                                          NumberCase{"roundsToSingle", "0.1", 0.1f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 struct RefusalCase {
     const char* name;
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, EnterNumberRefuses,
                                          RefusalCase{"beyondSingle", "1E39", "Overflow"},
                                          RefusalCase{"beyondDouble", "1E400", "Overflow"},
                                          RefusalCase{"pointWithPercent", "1.5%", "Type mismatch"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(EnterNumber, AsksAgainAsOftenAsNeeded) {
     Fixture f;
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, EnterTextAccepts,
                                          TextCase{"unclosedQuote", "\"R1,5", "R1,5"},
                                          TextCase{"quoteInside", "R1\"5", "R1\"5"},
                                          TextCase{"empty", "", ""}, TextCase{"blanks", "    ", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 struct TextRefusalCase {
     const char* name;
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, EnterTextRefuses,
                          testing::Values(TextRefusalCase{"comma", "R1,5"},
                                          TextRefusalCase{"textAfterQuote", "\"R1\"5"},
                                          TextRefusalCase{"lonelyComma", ","}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(ConsoleBreak, NoticedAtTheNextScreenOperation) {
     Fixture f;

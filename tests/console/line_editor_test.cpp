@@ -7,7 +7,8 @@
 
 #include "console/builtin_lists.hpp"
 #include "console/console.hpp"
-#include "console/fake_devices.hpp"
+#include "support/case_name.hpp"
+#include "support/fake_devices.hpp"
 
 namespace vk {
 namespace {
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "a",
                 9},
         KeyCase{"highCodesAreCharacters", {"\xB5\xFF"}, "\xB5\xFF"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(LineEditorLimit, The256thCharacterBeepsAndIsDropped) {
     Fixture f;

@@ -239,7 +239,8 @@ bool roundingMayDiffer(const ExactDigits& exact, int keep) {
     if (keep >= 16) return true;
     const std::string window = exact.digits.substr(static_cast<std::size_t>(keep), 16 - keep);
     const std::size_t rest = window.size() - 1;
-    return window == "4" + std::string(rest, '9') || window == "5" + std::string(rest, '0');
+    return window == std::string("4").append(rest, '9') ||
+           window == std::string("5").append(rest, '0');
 }
 
 std::string exponentText(char letter, int exponent) {
@@ -291,7 +292,8 @@ TEST(LayoutPicture, AgreesWithLibraryConversions) {
         const int k = before(random);
         const int d = decimals(random);
         const bool point = d > 0 || random() % 2;
-        const std::string picture = std::string(k, '#') + (point ? "." + std::string(d, '#') : "");
+        std::string picture(static_cast<std::size_t>(k), '#');
+        if (point) picture.append(".").append(static_cast<std::size_t>(d), '#');
         double value = std::pow(10.0, logMagnitude(random)) * (random() % 2 ? -1 : 1);
         const bool single = random() % 2;
         if (single) value = static_cast<float>(value);

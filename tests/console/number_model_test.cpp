@@ -44,17 +44,17 @@ struct WholeCase {
 
 TEST(NumberModel, StoreIntoInt16RoundsHalfToEven) {
     const WholeCase cases[] = {
-        {"2.5", 2.5L, 2},
-        {"3.5", 3.5L, 4},
-        {"-2.5", -2.5L, -2},
-        {"-0.5", -0.5L, 0},
-        {"0.5000001", 0.5000001L, 1},
-        {"32767.4", 32767.4L, 32767},
-        {"32767.5", 32767.5L, std::nullopt},
-        {"-32768.5 rounds to the even -32768", -32768.5L, -32768},
-        {"-32768.6", -32768.6L, std::nullopt},
-        {"1E30", 1e30L, std::nullopt},
-        {"NaN", std::nanl(""), std::nullopt},
+        {"2.5", 2.5, 2},
+        {"3.5", 3.5, 4},
+        {"-2.5", -2.5, -2},
+        {"-0.5", -0.5, 0},
+        {"0.5000001", 0.5000001, 1},
+        {"32767.4", 32767.4, 32767},
+        {"32767.5", 32767.5, std::nullopt},
+        {"-32768.5 rounds to the even -32768", -32768.5, -32768},
+        {"-32768.6", -32768.6, std::nullopt},
+        {"1E30", 1e30, std::nullopt},
+        {"NaN", Wide{std::nan("")}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,12 +68,9 @@ TEST(NumberModel, StoreIntoInt16RoundsHalfToEven) {
 
 TEST(NumberModel, StoreIntoInt32RoundsHalfToEven) {
     const WholeCase cases[] = {
-        {"2147483646.5", 2147483646.5L, 2147483646},
-        {"2147483647.4", 2147483647.4L, 2147483647},
-        {"2147483647.5", 2147483647.5L, std::nullopt},
-        {"-2147483648.5", -2147483648.5L, -2147483648L},
-        {"-2147483649", -2147483649.0L, std::nullopt},
-        {"32767.5 fits", 32767.5L, 32768},
+        {"2147483646.5", 2147483646.5, 2147483646},   {"2147483647.4", 2147483647.4, 2147483647},
+        {"2147483647.5", 2147483647.5, std::nullopt}, {"-2147483648.5", -2147483648.5, -2147483648},
+        {"-2147483649", -2147483649.0, std::nullopt}, {"32767.5 fits", 32767.5, 32768},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,23 +89,23 @@ struct RealCase {
 };
 
 TEST(NumberModel, StoreIntoSingle) {
-    constexpr Wide fltMax = FLT_MAX;
-    constexpr Wide halfUlp = 0x1p103L;  // half the spacing of floats at the top of the range
+    const Wide fltMax = FLT_MAX;
+    const Wide halfUlp = 0x1p103;  // half the spacing of floats at the top of the range
     const RealCase cases[] = {
-        {"1E20 x 1E20 faults", 1e20L * 1e20L, std::nullopt},
-        {"1E20 x 1E20 / 1E30", 1e20L * 1e20L / 1e30L, 1e10},
-        {"1E30 x 1E30 / 1E40", 1e30L * 1e30L / 1e40L, static_cast<double>(1e20f)},
+        {"1E20 x 1E20 faults", Wide{1e20} * 1e20, std::nullopt},
+        {"1E20 x 1E20 / 1E30", Wide{1e20} * 1e20 / 1e30, 1e10},
+        {"1E30 x 1E30 / 1E40", Wide{1e30} * 1e30 / 1e40, static_cast<double>(1e20f)},
         {"largest float", fltMax, FLT_MAX},
-        {"just below the midpoint", fltMax + halfUlp - 1e20L, FLT_MAX},
+        {"just below the midpoint", fltMax + halfUlp - 1e20, FLT_MAX},
         {"the midpoint rounds beyond", fltMax + halfUlp, std::nullopt},
         {"negative beyond", -(fltMax + halfUlp), std::nullopt},
-        {"1E39", 1e39L, std::nullopt},
-        {"16777217 to the even 16777216", 16777217.0L, 16777216.0},
-        {"16777219 to the even 16777220", 16777219.0L, 16777220.0},
-        {"1E-50 becomes 0", 1e-50L, 0.0},
-        {"smallest tiny value", 1e-45L, static_cast<double>(0x1p-149f)},
-        {"infinity", HUGE_VALL, std::nullopt},
-        {"NaN", std::nanl(""), std::nullopt},
+        {"1E39", 1e39, std::nullopt},
+        {"16777217 to the even 16777216", 16777217.0, 16777216.0},
+        {"16777219 to the even 16777220", 16777219.0, 16777220.0},
+        {"1E-50 becomes 0", 1e-50, 0.0},
+        {"smallest tiny value", 1e-45, static_cast<double>(0x1p-149f)},
+        {"infinity", Wide{HUGE_VAL}, std::nullopt},
+        {"NaN", Wide{std::nan("")}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,16 +118,16 @@ TEST(NumberModel, StoreIntoSingle) {
 }
 
 TEST(NumberModel, StoreIntoDouble) {
-    constexpr Wide dblMax = DBL_MAX;
-    constexpr Wide halfUlp = 0x1p970L;
+    const Wide dblMax = DBL_MAX;
+    const Wide halfUlp = 0x1p970;
     const RealCase cases[] = {
         {"largest double", dblMax, DBL_MAX},
         {"just below the midpoint", dblMax + halfUlp / 2, DBL_MAX},
         {"the midpoint rounds beyond", dblMax + halfUlp, std::nullopt},
-        {"1E400", 1e400L, std::nullopt},
-        {"1E39 fits", 1e39L, 1e39},
-        {"1E-400 becomes 0", 1e-400L, 0.0},
-        {"wide value rounds half to even", 1.0L + 0x1p-53L, 1.0},
+        {"1E400", Wide{1e300} * 1e100, std::nullopt},
+        {"1E39 fits", 1e39, 1e39},
+        {"1E-400 becomes 0", Wide{1e-300} * 1e-100, 0.0},
+        {"wide value rounds half to even", Wide{1.0} + 0x1p-53, 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +137,11 @@ TEST(NumberModel, StoreIntoDouble) {
             EXPECT_EQ(faultOf([&] { toDouble(c.value); }), FaultKind::overflow);
         }
     }
+}
+
+// log10 120 through the natural logarithms, as the calculators form it.
+Wide log10Of120() {
+    return wide::log(120) / wide::log(10);
 }
 
 struct FunctionCase {
@@ -161,22 +163,22 @@ void runFunctionCases(const std::vector<FunctionCase>& cases) {
         if (c.tolerance == 0) {
             EXPECT_EQ(result, *c.expected);
         } else {
-            EXPECT_LE(std::fabs(result - *c.expected), c.tolerance * std::fabs(*c.expected));
+            EXPECT_LE(wide::fabs(result - *c.expected), c.tolerance * wide::fabs(*c.expected));
         }
     }
 }
 
-constexpr Wide wideUlp = 0x1p-63L;  // one unit in the last place of a wide value near 1
+const Wide wideUlp = 0x1p-63;  // one unit in the last place of a wide value near 1
 
 TEST(NumberModel, Division) {
     runFunctionCases({
         {"1 / 0", [] { return divide(1, 0); }, {}, FaultKind::divisionByZero},
         {"-1 / 0", [] { return divide(-1, 0); }, {}, FaultKind::divisionByZero},
         {"0 / 0", [] { return divide(0, 0); }, {}, FaultKind::overflow},
-        {"6 / 3", [] { return divide(6, 3); }, 2.0L, {}},
-        {"0 / 5", [] { return divide(0, 5); }, 0.0L, {}},
+        {"6 / 3", [] { return divide(6, 3); }, 2.0, {}},
+        {"0 / 5", [] { return divide(0, 5); }, 0.0, {}},
         {"beyond the wide range",
-         [] { return divide(1e4000L, 1e-4000L); },
+         [] { return divide(wide::timesPowerOfTwo(1, 13000), wide::timesPowerOfTwo(1, -13000)); },
          {},
          FaultKind::overflow},
     });
@@ -184,24 +186,27 @@ TEST(NumberModel, Division) {
 
 TEST(NumberModel, Power) {
     runFunctionCases({
-        {"10 ^ -3", [] { return power(10, -3); }, 0.001L, {}, 2 * wideUlp},
-        {"0 ^ 0", [] { return power(0, 0); }, 1.0L, {}},
-        {"-5 ^ 0", [] { return power(-5, 0); }, 1.0L, {}},
-        {"0 ^ 2", [] { return power(0, 2); }, 0.0L, {}},
+        {"10 ^ -3", [] { return power(10, -3); }, Wide{1} / 1000, {}, 2 * wideUlp},
+        {"0 ^ 0", [] { return power(0, 0); }, 1.0, {}},
+        {"-5 ^ 0", [] { return power(-5, 0); }, 1.0, {}},
+        {"0 ^ 2", [] { return power(0, 2); }, 0.0, {}},
         {"0 ^ -1", [] { return power(0, -1); }, {}, FaultKind::illegalFunctionCall},
-        {"-4 ^ 0.5", [] { return power(-4, 0.5L); }, {}, FaultKind::illegalFunctionCall},
-        {"-8 ^ (1/3)", [] { return power(-8, 1.0L / 3); }, {}, FaultKind::illegalFunctionCall},
-        {"-2 ^ 2", [] { return power(-2, 2); }, 4.0L, {}},
-        {"-2 ^ 3", [] { return power(-2, 3); }, -8.0L, {}},
-        {"-0.5 ^ -3", [] { return power(-0.5L, -3); }, -8.0L, {}},
-        {"-1 ^ 2^63 is even", [] { return power(-1, 0x1p63L); }, 1.0L, {}},
+        {"-4 ^ 0.5", [] { return power(-4, 0.5); }, {}, FaultKind::illegalFunctionCall},
+        {"-8 ^ (1/3)", [] { return power(-8, Wide{1} / 3); }, {}, FaultKind::illegalFunctionCall},
+        {"-2 ^ 2", [] { return power(-2, 2); }, 4.0, {}},
+        {"-2 ^ 3", [] { return power(-2, 3); }, -8.0, {}},
+        {"-0.5 ^ -3", [] { return power(-0.5, -3); }, -8.0, {}},
+        {"-1 ^ 2^63 is even", [] { return power(-1, 0x1p63); }, 1.0, {}},
         {"-1 ^ 2^64 is not below 2^64",
-         [] { return power(-1, 0x1p64L); },
+         [] { return power(-1, 0x1p64); },
          {},
          FaultKind::illegalFunctionCall},
-        {"2 ^ 10", [] { return power(2, 10); }, 1024.0L, {}},
-        {"2 ^ 0.5", [] { return power(2, 0.5L); }, std::sqrt(2.0L), {}, 2 * wideUlp},
-        {"2 ^ 16383 is the top binade", [] { return power(2, 16383); }, 0x1p16383L, {}},
+        {"2 ^ 10", [] { return power(2, 10); }, 1024.0, {}},
+        {"2 ^ 0.5", [] { return power(2, 0.5); }, wide::sqrt(2), {}, 2 * wideUlp},
+        {"2 ^ 16383 is the top binade",
+         [] { return power(2, 16383); },
+         wide::timesPowerOfTwo(1, 16383),
+         {}},
         {"2 ^ 16384 is beyond the wide range",
          [] { return power(2, 16384); },
          {},
@@ -211,10 +216,10 @@ TEST(NumberModel, Power) {
          {},
          FaultKind::overflow},
         {"-2 ^ 32769", [] { return power(-2, 32769); }, {}, FaultKind::overflow},
-        {"2 ^ -32768 is 0", [] { return power(2, -32768); }, 0.0L, {}},
+        {"2 ^ -32768 is 0", [] { return power(2, -32768); }, 0.0, {}},
         {"10 ^ floor(-log10 120)",
-         [] { return power(10, floorReal(-std::log10(120.0L))); },
-         0.001L,
+         [] { return power(10, floorReal(-log10Of120())); },
+         Wide{1} / 1000,
          {},
          2 * wideUlp},
     });
@@ -222,27 +227,31 @@ TEST(NumberModel, Power) {
 
 TEST(NumberModel, RootsLogarithmsAndExponentials) {
     runFunctionCases({
-        {"sqrt 4", [] { return squareRoot(4); }, 2.0L, {}},
-        {"sqrt 0", [] { return squareRoot(0); }, 0.0L, {}},
+        {"sqrt 4", [] { return squareRoot(4); }, 2.0, {}},
+        {"sqrt 0", [] { return squareRoot(0); }, 0.0, {}},
         {"sqrt -1", [] { return squareRoot(-1); }, {}, FaultKind::illegalFunctionCall},
         {"ln 0", [] { return naturalLog(0); }, {}, FaultKind::illegalFunctionCall},
         {"ln -1", [] { return naturalLog(-1); }, {}, FaultKind::illegalFunctionCall},
-        {"ln e", [] { return naturalLog(std::exp(1.0L)); }, 1.0L, {}, 2 * wideUlp},
-        {"ln 1", [] { return naturalLog(1); }, 0.0L, {}},
-        {"exp 0", [] { return exponential(0); }, 1.0L, {}},
-        {"exp 1", [] { return exponential(1); }, 2.718281828459045235360287L, {}, 2 * wideUlp},
-        {"exp -1000 stored is 0", [] { return Wide{toSingle(exponential(-1000))}; }, 0.0L, {}},
+        {"ln e", [] { return naturalLog(wide::exp(1)); }, 1.0, {}, 2 * wideUlp},
+        {"ln 1", [] { return naturalLog(1); }, 0.0, {}},
+        {"exp 0", [] { return exponential(0); }, 1.0, {}},
+        {"exp 1",
+         [] { return exponential(1); },
+         wide::timesPowerOfTwo(Wide{0xADF85458A2BB4A9Bu}, -62),
+         {},
+         2 * wideUlp},
+        {"exp -1000 stored is 0", [] { return Wide{toSingle(exponential(-1000))}; }, 0.0, {}},
         {"exp 88 stored",
          [] { return Wide{toSingle(exponential(88))}; },
-         1.6516362549940018e38L,
+         1.6516362549940018e38,
          {},
-         1e-7L},
+         1e-7},
         {"exp 89 stored", [] { return Wide{toSingle(exponential(89))}; }, {}, FaultKind::overflow},
         {"exp 89 is a wide value",
          [] { return exponential(89); },
-         4.4896128191743452e38L,
+         4.4896128191743452e38,
          {},
-         1e-15L},
+         1e-15},
         {"exp 11400 is beyond the wide range",
          [] { return exponential(11400); },
          {},
@@ -251,11 +260,11 @@ TEST(NumberModel, RootsLogarithmsAndExponentials) {
          [] { return exponential(22713); },
          {},
          FaultKind::overflow},
-        {"exp -22713 is 0", [] { return exponential(-22713); }, 0.0L, {}},
-        {"floor -2.5", [] { return floorReal(-2.5L); }, -3.0L, {}},
-        {"floor -log10 120", [] { return floorReal(-std::log10(120.0L)); }, -3.0L, {}},
-        {"floor 1E30 has no range limit", [] { return floorReal(1e30L); }, 1e30L, {}},
-        {"floor 2.999", [] { return floorReal(2.999L); }, 2.0L, {}},
+        {"exp -22713 is 0", [] { return exponential(-22713); }, 0.0, {}},
+        {"floor -2.5", [] { return floorReal(-2.5); }, -3.0, {}},
+        {"floor -log10 120", [] { return floorReal(-log10Of120()); }, -3.0, {}},
+        {"floor 1E30 has no range limit", [] { return floorReal(1e30); }, 1e30, {}},
+        {"floor 2.999", [] { return floorReal(2.999); }, 2.0, {}},
     });
 }
 

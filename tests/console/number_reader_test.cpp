@@ -212,7 +212,8 @@ TEST(NumberReader, AgreesWithLibraryConversion) {
             if (d == point) text += '.';
             text += static_cast<char>('0' + digit(random));
         }
-        text += "E" + std::to_string(exponent(random));
+        text += 'E';
+        text += std::to_string(exponent(random));
         const double reference = std::strtod(text.c_str(), nullptr);
         SCOPED_TRACE(text);
         const NumberScan scan = scanNumber(text);

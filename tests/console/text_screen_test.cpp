@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "console/fake_devices.hpp"
+#include "support/case_name.hpp"
+#include "support/fake_devices.hpp"
 
 namespace vk {
 namespace {
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TextScreenLineFeed,
                                          LineFeedCase{"row23", 23, false, {24, 1}},
                                          LineFeedCase{"row24", 24, true, {24, 1}},
                                          LineFeedCase{"row25", 25, true, {24, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 struct FitCase {
     const char* name;
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"wideTextAtColumn1Wraps", 1, std::string(100, 'w'), {3, 1}, {4, 21}},
         FitCase{"wideTextElsewhereStartsNewRow", 2, std::string(100, 'w'), {4, 1}, {5, 21}},
         FitCase{"emptyText", 40, std::string(), {3, 40}, {3, 40}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(TextScreenFit, EmptyTextInThePendingStateDoesNotMove) {
     TextScreen screen = menuScreen();
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, TextScreenSpaces,
                          testing::Values(SpacesCase{"n78", 78, 80}, SpacesCase{"n80", 80, 2},
                                          SpacesCase{"n81", 81, 3}, SpacesCase{"negative", -5, 2},
                                          SpacesCase{"zero", 0, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(TextScreenSpaces, HaveNoFitCheck) {
     TextScreen screen = menuScreen();
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LocateCase{"row26", 26, 1, true}, LocateCase{"row0", 0, 1, true},
                     LocateCase{"column81", 1, 81, true}, LocateCase{"column0", 1, 0, true},
                     LocateCase{"lastCell", 25, 80, false}, LocateCase{"firstCell", 1, 1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 struct ColorsCase {
     const char* name;
@@ -247,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, TextScreenBadColors,
                          testing::Values(ColorsCase{"foreground32", 32, 1},
                                          ColorsCase{"background16", 15, 16},
                                          ColorsCase{"negative", -1, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(TextScreenUsing, WritesThePictureWithoutFitCheck) {
     TextScreen screen = menuScreen();

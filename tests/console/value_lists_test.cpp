@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "console/builtin_lists.hpp"
-#include "console/fake_devices.hpp"
 #include "console/number_model.hpp"
+#include "support/case_name.hpp"
+#include "support/fake_devices.hpp"
 
 namespace vk {
 namespace {
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"numberBeyondSingle", "1E39", FaultCase::number, FaultKind::overflow},
         FaultCase{"wholeBeyond16Bits", "40000", FaultCase::whole, FaultKind::overflow},
         FaultCase{"pointWithPercent", "1.5%", FaultCase::number, FaultKind::typeMismatch}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(ValueLists, ReadingStartsAgainAtTheRestoredLineAfterExhaustion) {
     ValueLists lists({"1", "2"});

@@ -12,19 +12,10 @@
 #include "divider/component_parser.hpp"
 #include "divider/divider.hpp"
 #include "divider/unit_suffix_table.hpp"
+#include "support/case_name.hpp"
 
 namespace vk {
 namespace {
-
-ProgramConstants symbolConstants() {
-    ProgramConstants constants;
-    const SchematicSymbols symbols = schematicSymbols();
-    constants.resistorSymbol = symbols.resistor;
-    constants.capacitorSymbol = symbols.capacitor;
-    constants.inductorSymbol = symbols.inductor;
-    constants.wireSymbol = symbols.wire;
-    return constants;
-}
 
 enum class Part { resistance, inductive, capacitive };
 enum class Symbol { resistor, inductor, capacitor };
@@ -81,7 +72,7 @@ class ComponentEntry : public testing::TestWithParam<ComponentCase> {};
 
 TEST_P(ComponentEntry, ParsesAsTyped) {
     const ComponentCase& c = GetParam();
-    const ProgramConstants constants = symbolConstants();
+    const ProgramConstants constants;
     ValueLists lists(builtinListLines());
     ComponentSlot slot;
     slot.componentText = c.text;
@@ -109,14 +100,15 @@ TEST_P(ComponentEntry, ParsesAsTyped) {
     EXPECT_FLOAT_EQ(slot.resistance, expected[0]);
     EXPECT_FLOAT_EQ(slot.inductiveReactance, expected[1]);
     EXPECT_FLOAT_EQ(slot.capacitiveReactance, expected[2]);
-    const std::string& symbol = c.symbol == Symbol::resistor   ? constants.resistorSymbol
-                                : c.symbol == Symbol::inductor ? constants.inductorSymbol
-                                                               : constants.capacitorSymbol;
+    const SchematicSymbols& symbols = schematicSymbols();
+    const std::string& symbol = c.symbol == Symbol::resistor   ? symbols.resistor
+                                : c.symbol == Symbol::inductor ? symbols.inductor
+                                                               : symbols.capacitor;
     EXPECT_EQ(slot.symbolString, symbol);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ComponentEntry, testing::ValuesIn(componentCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(UnitSuffixTable, ReadsTheSuffixLineWithCaseKept) {
     ValueLists lists(builtinListLines());
@@ -143,7 +135,7 @@ TEST(UnitSuffixTable, MatchesTheLastCharacterExactly) {
 }
 
 TEST(UnitSuffixTable, EveryParseRereadsTheLineWhereverTheListsStand) {
-    const ProgramConstants constants = symbolConstants();
+    const ProgramConstants constants;
     ValueLists lists(builtinListLines());
     lists.restoreList(0);
     lists.readWhole();
@@ -156,7 +148,7 @@ TEST(UnitSuffixTable, EveryParseRereadsTheLineWhereverTheListsStand) {
 }
 
 TEST(SchematicSymbols, InductorIsJoinedFromItsPieces) {
-    const SchematicSymbols symbols = schematicSymbols();
+    const SchematicSymbols& symbols = schematicSymbols();
     EXPECT_EQ(symbols.resistor, "D8F3G7F7G7F7G3D8");
     EXPECT_EQ(symbols.capacitor, "D21NL10NR10BD8NL10NR10D21");
     EXPECT_EQ(symbols.wire, "D50");
@@ -175,7 +167,7 @@ TEST(SchematicSymbols, InductorIsJoinedFromItsPieces) {
 
 // Every symbol is 50 units tall; the inductor alone ends 2 units to the right.
 TEST(SchematicSymbols, EachEndsFiftyUnitsBelowItsStart) {
-    const SchematicSymbols symbols = schematicSymbols();
+    const SchematicSymbols& symbols = schematicSymbols();
     struct {
         const std::string& drawing;
         PixelPosition end;

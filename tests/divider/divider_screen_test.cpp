@@ -7,18 +7,15 @@
 #include <vector>
 
 #include "platform/script/script_runner.hpp"
+#include "support/case_name.hpp"
+#include "support/shots.hpp"
 
 namespace vk {
 namespace {
 
 // Runs a script that must hold exactly one named shot, plus the final one.
 Shot shotOf(const std::string& script, const std::string& name = "schematic") {
-    const std::vector<Shot> shots = runScript(script);
-    for (const Shot& shot : shots) {
-        if (shot.name == name) return shot;
-    }
-    ADD_FAILURE() << "no shot " << name;
-    return {};
+    return test::shotNamed(runScript(script), name);
 }
 
 char pixel(const Shot& shot, int x, int y) {
@@ -180,7 +177,7 @@ TEST_P(DividerDirectCurrent, ZeroFrequencyMeansDc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, DividerDirectCurrent, testing::ValuesIn(directCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 // Totals of exactly 0 return to the menu with no wait: the "9" typed next reaches the menu.
 TEST(DividerScreen, ZeroTotalsGoStraightBackToTheMenu) {
@@ -251,8 +248,7 @@ TEST_P(DividerFault, EndsOnTheFaultScreen) {
     EXPECT_EQ(shot.rows[1].rfind("press <ENTER> or click mouse to resume.", 0), 0u) << shot.rows[1];
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, DividerFault, testing::ValuesIn(faultCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, DividerFault, testing::ValuesIn(faultCases), test::CaseName{});
 
 }  // namespace
 }  // namespace vk

@@ -11,24 +11,20 @@
 #include "divider/component_parser.hpp"
 #include "divider/divider.hpp"
 #include "divider/divider_solution.hpp"
+#include "support/case_name.hpp"
 
 namespace vk {
 namespace {
 
 // Parses up to three texts at frequencyHz; "" leaves a slot as bare wire.
 std::array<ComponentSlot, 3> chain(float frequencyHz, std::array<const char*, 3> texts) {
-    ProgramConstants constants;
-    const SchematicSymbols symbols = schematicSymbols();
-    constants.resistorSymbol = symbols.resistor;
-    constants.capacitorSymbol = symbols.capacitor;
-    constants.inductorSymbol = symbols.inductor;
-    constants.wireSymbol = symbols.wire;
+    const ProgramConstants constants;
     ValueLists lists(builtinListLines());
     std::array<ComponentSlot, 3> slots{};
     for (std::size_t i = 0; i < slots.size(); ++i) {
         slots[i].componentText = texts[i];
         if (slots[i].componentText.empty()) {
-            slots[i].symbolString = constants.wireSymbol;
+            slots[i].symbolString = schematicSymbols().wire;
         } else {
             parseComponent(slots[i], frequencyHz, lists, constants);
         }
@@ -73,7 +69,7 @@ TEST_P(DividerSolutionTable, SolvesTheChain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, DividerSolutionTable, testing::ValuesIn(solutionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::CaseName{});
 
 TEST(DividerSolution, TotalsOfExactlyZeroGiveNoSolution) {
     EXPECT_FALSE(solveDivider(chain(1000, {"", "", ""}), 1).has_value());

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/font8x8.hpp"
 #include "console/pc_palette.hpp"
+#include "console/text_screen.hpp"
+#include "platform/raster/screen_raster.hpp"
 
 namespace vk {
 namespace {
@@ -48,12 +49,14 @@ std::string temporaryPath(const std::string& name) {
 }
 
 TEST(PngWriter, GraphicsScreenInItsShownColours) {
-    GraphicsScreen screen;
+    TextScreen text;
+    text.setScreenMode(1);
+    GraphicsScreen& screen = text.graphics();
     screen.setColors(1, 1);
     screen.drawString("BM0,190M320,190 BM5,0D3");
     screen.putCharacter({3, 2}, 'H');
     std::string path = temporaryPath("graphics");
-    writeGraphicsPng(screen, path);
+    writePng(rasterStill(text), path);
     Picture picture = readPng(path);
     std::filesystem::remove(path);
 
@@ -69,39 +72,8 @@ TEST(PngWriter, GraphicsScreenInItsShownColours) {
     EXPECT_EQ(picture.at(100, 100), pcColor(1));   // the blue background
 }
 
-TEST(PngWriter, TextScreenWithTheFontInAttributeColours) {
-    TextScreen screen;
-    screen.setColors(15, 1);
-    screen.clearScreen();
-    screen.printText("A", ItemEnd::stay);
-    screen.setColors(30, 4);  // yellow, blinking, on red
-    screen.locate(25, 80);
-    screen.printText("\xBA", ItemEnd::stay);
-    std::string path = temporaryPath("text");
-    writeTextPng(screen, path);
-    Picture picture = readPng(path);
-    std::filesystem::remove(path);
-
-    ASSERT_EQ(picture.width, 640);
-    ASSERT_EQ(picture.height, 200);
-    auto expectCell = [&](TextPosition cell, std::uint8_t code, Rgb ink, Rgb paper) {
-        const auto& glyph = glyphRows(code);
-        for (int r = 0; r < 8; ++r) {
-            for (int c = 0; c < 8; ++c) {
-                Rgb expected = ((glyph[r] >> (7 - c)) & 1) ? ink : paper;
-                ASSERT_EQ(picture.at((cell.column - 1) * 8 + c, (cell.row - 1) * 8 + r), expected)
-                    << cell.row << "," << cell.column;
-            }
-        }
-    };
-    expectCell({1, 1}, 'A', pcColor(15), pcColor(1));
-    expectCell({1, 2}, ' ', pcColor(15), pcColor(1));
-    expectCell({25, 80}, 186, pcColor(14), pcColor(4));  // blink shown steady
-}
-
 TEST(PngWriter, UnwritablePathThrows) {
-    GraphicsScreen screen;
-    EXPECT_THROW(writeGraphicsPng(screen, "/nonexistent-folder/shot.png"), std::runtime_error);
+    EXPECT_THROW(writePng(RgbImage(320, 200), "/nonexistent-folder/shot.png"), std::runtime_error);
 }
 
 }  // namespace

@@ -162,18 +162,29 @@ TEST(VoltkitScript, RefusesBadOptionsAndScriptsWithStatusTwo) {
     }
 }
 
-TEST(VoltkitScript, WritesAPngForEachGraphicsShot) {
+TEST(VoltkitScript, WritesAPngForEveryShot) {
     const std::string prefix = ::testing::TempDir() + "voltkit_script_png";
-    std::remove((prefix + "-g.png").c_str());
-    std::remove((prefix + "-menu.png").c_str());
+    for (const char* name : {"-g.png", "-menu.png", "-end.png"})
+        std::remove((prefix + name).c_str());
     const DriverRun run = runDriver("--png " + prefix, "{Shot menu}81\n1\n1e38\n{Shot g}");
     EXPECT_EQ(run.status, 0) << run.err;
-    std::ifstream png(prefix + "-g.png", std::ios::binary);
-    ASSERT_TRUE(png.good());
-    char signature[8] = {};
-    png.read(signature, 8);
-    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    EXPECT_FALSE(std::ifstream(prefix + "-menu.png").good());  // text shots have none
+    // The PNG signature, then the IHDR chunk's width and height.
+    struct Size {
+        const char* name;
+        int width, height;
+    };
+    for (const Size& size : {Size{"-menu.png", 640, 400}, Size{"-g.png", 320, 200}}) {
+        std::ifstream png(prefix + size.name, std::ios::binary);
+        ASSERT_TRUE(png.good()) << size.name;
+        unsigned char header[24] = {};
+        png.read(reinterpret_cast<char*>(header), sizeof header);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG") << size.name;
+        auto word = [&](int at) {
+            return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+        };
+        EXPECT_EQ(word(16), size.width) << size.name;
+        EXPECT_EQ(word(20), size.height) << size.name;
+    }
 }
 
 TEST(VoltkitScript, ATimedOutProgramGivesStateTimeoutAndStatusFour) {

@@ -6,16 +6,12 @@
 
 #include "curve_check.hpp"
 #include "platform/script/script_runner.hpp"
+#include "support/shots.hpp"
 
 namespace vk {
 namespace {
 
-Shot shotNamed(const std::vector<Shot>& shots, const std::string& name) {
-    for (const Shot& shot : shots) {
-        if (shot.name == name) return shot;
-    }
-    throw std::logic_error("no shot " + name);
-}
+using test::shotNamed;
 
 // A 40-column row of the graphics screen's text grid: `text` at `column`,
 // blanks elsewhere.

@@ -10,12 +10,14 @@
 #include <string>
 
 #include "curve_check.hpp"
+#include "support/case_name.hpp"
+#include "support/fake_devices.hpp"
 
 namespace vk {
 namespace {
 
 // Types the given keys, then stops the test if the program waits for more.
-class TypedKeys : public Devices {
+class TypedKeys : public test::QuietDevices {
   public:
     explicit TypedKeys(std::string_view typed) {
         for (char key : typed) keys_.push_back(std::string(1, key == '\n' ? '\r' : key));
@@ -26,14 +28,7 @@ class TypedKeys : public Devices {
         keys_.pop_front();
         return key;
     }
-    bool takeBreak() override { return false; }
-    bool takePause() override { return false; }
     void discardKeys() override { keys_.clear(); }
-    int pointerReset() override { return 0; }
-    void pointerShow() override {}
-    void pointerHide() override {}
-    PointerReading pointerRead() override { return {}; }
-    void beep() override {}
     void idle(const TextScreen&) override { throw std::logic_error("waits for a key"); }
 
   private:
@@ -135,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The level label "  0.00 dB" then stands under the frequency label.
         DampedCase{"column_zero", 300000, "Q=  1.0    ",
                    " 2516  Hz.                            2F"}),
-    [](const testing::TestParamInfo<DampedCase>& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(ResponsePlot, FrequencyLabelBeyondTheWholeNumberRangeFaultsAfterTheCurve) {
     // A resonance near 2E+9 Hz that rises to the end of the sweep peaks near 4E+9 Hz, which its

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plot/response_sweep.hpp"
+#include "support/case_name.hpp"
 
 namespace vk {
 namespace {
@@ -78,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"sharp_resonance", 100, 0.01f, 1, 321, 107, 319.2785, 5040.785},
         // Rising over the whole band: the peak is the last point.
         SweepCase{"rising_to_the_end", 1, 1, 1000, 321, 320, 1.000873, 10065.84}),
-    [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(ResponseSweep, PixelRowsOfTheWorkedCircuit) {
     const SweepRecord record = sweep(circuitFromEntries(1, 1, 10));
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"both_negative", -1, -1, 10, FaultKind::illegalFunctionCall},
         // A resonant frequency beyond the 32-bit range.
         FaultCase{"resonance_too_high", 1e-38f, 1e-38f, 1, FaultKind::overflow}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+    test::CaseName{});
 
 TEST(RlcCircuit, AllNegativeGivesAPositiveQ) {
     const RlcCircuit circuit = circuitFromEntries(-1, -1, -10);

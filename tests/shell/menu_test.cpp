@@ -9,16 +9,13 @@
 #include "platform/script/script_runner.hpp"
 #include "shell/main_menu.hpp"
 #include "shell/program.hpp"
+#include "support/fake_devices.hpp"
+#include "support/shots.hpp"
 
 namespace vk {
 namespace {
 
-const Shot& shotNamed(const std::vector<Shot>& shots, const std::string& name) {
-    for (const Shot& shot : shots) {
-        if (shot.name == name) return shot;
-    }
-    throw std::runtime_error("no shot " + name);
-}
+using test::shotNamed;
 
 std::string framed(const std::string& inside) {
     return "║" + inside + std::string(78 - inside.size(), ' ') + "║";
@@ -91,7 +88,7 @@ TEST(MainMenu, OtherKeysAndClicksSelectNothing) {
 
 // Hands out one key at each wait and counts the screen operations in between: every one of
 // them asks the platform for a pending break.
-class KeyPerWaitDevices : public Devices {
+class KeyPerWaitDevices : public test::QuietDevices {
   public:
     struct Done {};
 
@@ -106,13 +103,7 @@ class KeyPerWaitDevices : public Devices {
         ++operations_;
         return false;
     }
-    bool takePause() override { return false; }
     void discardKeys() override { waiting_.clear(); }
-    int pointerReset() override { return 0; }
-    void pointerShow() override {}
-    void pointerHide() override {}
-    PointerReading pointerRead() override { return {}; }
-    void beep() override {}
     void idle(const TextScreen&) override {
         operationsPerWait.push_back(operations_);
         operations_ = 0;

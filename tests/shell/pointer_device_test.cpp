@@ -9,12 +9,13 @@
 #include "console/console.hpp"
 #include "shell/key_wait.hpp"
 #include "shell/pointer_device.hpp"
+#include "support/fake_devices.hpp"
 
 namespace vk {
 namespace {
 
 // Plays pointer readings one per read (the last one repeats) and records the services asked.
-class RecordingDevices : public Devices {
+class RecordingDevices : public test::QuietDevices {
   public:
     std::string takeKey() override {
         if (keys.empty()) return "";
@@ -22,8 +23,6 @@ class RecordingDevices : public Devices {
         keys.pop_front();
         return key;
     }
-    bool takeBreak() override { return false; }
-    bool takePause() override { return false; }
     void discardKeys() override { keys.clear(); }
     int pointerReset() override {
         calls.push_back("reset");
@@ -40,7 +39,6 @@ class RecordingDevices : public Devices {
         }
         return readings.empty() ? PointerReading{} : readings.front();
     }
-    void beep() override {}
     void idle(const TextScreen&) override {
         calls.push_back("idle");
         if (++idles > 100) throw std::runtime_error("the wait never ended");

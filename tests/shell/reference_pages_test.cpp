@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/script/script_runner.hpp"
+#include "support/shots.hpp"
 
 namespace vk {
 namespace {
@@ -80,12 +81,7 @@ const std::vector<std::string> pageTwo = {
     "                            Press any key for menu",
 };
 
-Shot shotNamed(const std::vector<Shot>& shots, const std::string& name) {
-    for (const Shot& shot : shots) {
-        if (shot.name == name) return shot;
-    }
-    throw std::logic_error("no shot " + name);
-}
+using test::shotNamed;
 
 void expectPage(const Shot& shot, const std::vector<std::string>& page) {
     ASSERT_EQ(shot.mode, 0);

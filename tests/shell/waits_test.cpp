@@ -5,16 +5,12 @@
 #include <vector>
 
 #include "platform/script/script_runner.hpp"
+#include "support/shots.hpp"
 
 namespace vk {
 namespace {
 
-const Shot& shotNamed(const std::vector<Shot>& shots, const std::string& name) {
-    for (const Shot& shot : shots) {
-        if (shot.name == name) return shot;
-    }
-    throw std::runtime_error("no shot " + name);
-}
+using test::shotNamed;
 
 // What the first rows of the screens told apart here begin with.
 std::string screenOf(const Shot& shot) {

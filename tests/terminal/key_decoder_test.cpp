@@ -23,7 +23,7 @@ using Kind = DecodedInput::Kind;
 
 }  // namespace
 
-void PrintTo(const DecodedInput& input, std::ostream* out) {
+inline void PrintTo(const DecodedInput& input, std::ostream* out) {
     *out << "{kind " << static_cast<int>(input.kind) << ",";
     for (unsigned char c : input.key) *out << " " << static_cast<int>(c);
     *out << "}";

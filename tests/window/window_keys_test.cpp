@@ -7,7 +7,7 @@
 
 namespace vk {
 
-void PrintTo(const WindowKey& key, std::ostream* out) {
+inline void PrintTo(const WindowKey& key, std::ostream* out) {
     *out << "{kind " << static_cast<int>(key.kind) << ",";
     for (unsigned char c : key.key) *out << " " << static_cast<int>(c);
     *out << (key.dropsText ? ", drops text}" : "}");

@@ -1,5 +1,6 @@
 #pragma once
-// A keyboard of queued keys and a beep counter for the console tests.
+// Stand-ins for the platform in tests: a machine where nothing happens to build on, and a
+// keyboard of queued keys with a beep counter.
 #include <deque>
 #include <ostream>
 #include <stdexcept>
@@ -36,7 +37,23 @@ struct OutOfKeys : std::runtime_error {
     OutOfKeys() : std::runtime_error("the program waits for more keys") {}
 };
 
-class FakeDevices : public Devices {
+// No keys, no pointer driver, no break; every service does nothing. Fakes override what they
+// play or record.
+class QuietDevices : public Devices {
+  public:
+    std::string takeKey() override { return ""; }
+    bool takeBreak() override { return false; }
+    bool takePause() override { return false; }
+    void discardKeys() override {}
+    int pointerReset() override { return 0; }
+    void pointerShow() override {}
+    void pointerHide() override {}
+    PointerReading pointerRead() override { return {}; }
+    void beep() override {}
+    void idle(const TextScreen&) override {}
+};
+
+class FakeDevices : public QuietDevices {
   public:
     std::deque<std::string> keys;   // typed ahead
     std::deque<std::string> later;  // typed one at a time, each while the program waits
@@ -62,10 +79,6 @@ class FakeDevices : public Devices {
         ++discards;
         keys.clear();
     }
-    int pointerReset() override { return 0; }
-    void pointerShow() override {}
-    void pointerHide() override {}
-    PointerReading pointerRead() override { return {}; }
     void beep() override { ++beeps; }
     void idle(const TextScreen& screen) override {
         ++idles;

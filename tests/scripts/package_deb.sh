@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The Debian package of this build (cpack -G DEB): its file list, its control fields, no lintian
+# error, and the programs extracted into a temporary root run from there.
+# Usage: package_deb.sh BUILD_DIR
+set -u
+build=$(cd "${1:?usage: package_deb.sh BUILD_DIR}" && pwd)
+here=$(dirname "$0")
+source "$here/lib/installed_tree.sh"
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+if grep -q '^VOLTKIT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+  echo "SKIP: a sanitizer build is not packaged"
+  exit 77
+fi
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
+done
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+with_window=no
+[[ -x "$build/voltkit-window" ]] && with_window=yes
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+if ! out=$(cpack -G DEB -B "$work" --config "$build/CPackConfig.cmake" 2>&1); then
+  echo "FAIL: cpack: $out"
+  exit 1
+fi
+deb="$work/voltkit_${version}_$(dpkg --print-architecture).deb"
+[[ -f "$deb" ]] || { echo "FAIL: no $deb: $(ls "$work")"; exit 1; }
+
+listed=$(dpkg-deb -c "$deb" | awk '{print $6}')
+while read -r file; do
+  grep -qx "./usr/$file" <<<"$listed" || fail "the package lacks /usr/$file"
+done < <(installed_files "$with_window")
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ "$(field Package)" == voltkit ]] || fail "Package: $(field Package)"
+[[ "$(field Version)" == "$version" ]] || fail "Version: $(field Version), not $version"
+depends=$(field Depends)
+needed=(libc6 libstdc++6 libncursesw6 libpng16-16)
+[[ $with_window == yes ]] && needed+=(libsdl2-2.0-0)
+for package in "${needed[@]}"; do
+  [[ ", $depends," == *", $package "* ]] || fail "Depends lacks $package: $depends"
+done
+description=$(field Description)
+[[ "$description" == "electronics calculator"*$'\n'" VOLT_KIT is "* ]] ||
+  fail "Description: $description"
+
+report=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges')
+errors=$(grep -c '^E: ' <<<"$report")
+warnings=$(grep -c '^W: ' <<<"$report")
+[[ $errors -eq 0 ]] || fail "lintian reports $errors errors:"$'\n'"$report"
+echo "lintian: $errors errors, $warnings warnings, $(grep -c '^I: ' <<<"$report") notes"
+[[ -n "$report" ]] && echo "$report"
+
+dpkg-deb -x "$deb" "$work/root"
+check_installed_tree "$work/root/usr" "$version" "$with_window"
+
+[[ $failures -eq 0 ]] && echo "ok: $(basename "$deb")"
+exit $((failures > 0))
