@@ -1,5 +1,6 @@
 // voltkit-script: runs the program from a key script and prints the screens it asks for.
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "app/command_line.hpp"
@@ -58,5 +59,11 @@ void parseArguments(int argc, char** argv, Arguments& arguments) {
 int main(int argc, char** argv) {
     Arguments arguments;
     parseArguments(argc, argv, arguments);
+#ifdef __EMSCRIPTEN__
+    if (!arguments.pngPrefix.empty()) {
+        std::cerr << "voltkit-script: --png is not available in the WebAssembly build\n";
+        return vk::exitBadInput;
+    }
+#endif
     return vk::runScriptDriver(arguments);
 }

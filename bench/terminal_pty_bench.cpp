@@ -2,7 +2,7 @@
 // query as a terminal without sixel does, and reports: the time from start to the drawn menu
 // (median of several runs), the bytes written for the menu and for one character typed into an
 // entry, and the processor time used while the menu waits for 5 seconds.
-// Usage: terminal_pty_bench PATH_TO_VOLTKIT [RUNS]
+// Usage: terminal_pty_bench PATH_TO_VOLTKIT [--runs N]
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -102,11 +102,12 @@ const std::string menuDrawn = "9. Quit.";
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: terminal_pty_bench PATH_TO_VOLTKIT [RUNS]\n");
+    const bool runsGiven = argc == 4 && std::string(argv[2]) == "--runs";
+    if (argc != 2 && !runsGiven) {
+        std::fprintf(stderr, "usage: terminal_pty_bench PATH_TO_VOLTKIT [--runs N]\n");
         return 2;
     }
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 15;
+    const int runs = runsGiven ? std::max(1, std::atoi(argv[3])) : 15;
 
     std::vector<double> startup;
     for (int i = 0; i < runs; ++i) {

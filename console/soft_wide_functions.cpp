@@ -278,6 +278,52 @@ SoftWide sineOf(SoftWide x, int quarterTurns) {
     return toWide(result);
 }
 
+// Whole powers of ten for which the x87 library's power lies one unit in the last place from the
+// correctly rounded value (measured over -400 to 400, which covers every power of ten that can
+// decide a 64-bit real read from a text): exponent and units to add. The number reader and the
+// decade scaling of the resistor totals take these powers, so both types must give the same bits.
+struct TenCorrection {
+    int exponent;
+    int units;
+};
+constexpr TenCorrection tenCorrections[] = {
+    {-390, 1}, {-381, 1},  {-371, -1}, {-359, -1}, {-310, 1},  {-306, -1}, {-291, 1},  {-285, -1},
+    {-282, 1}, {-275, -1}, {-271, -1}, {-258, 1},  {-253, -1}, {-250, -1}, {-249, -1}, {-246, 1},
+    {-235, 1}, {-225, 1},  {-223, -1}, {-212, 1},  {-196, -1}, {-194, -1}, {-187, 1},  {-185, -1},
+    {-181, 1}, {-173, -1}, {-137, 1},  {-107, -1}, {-100, 1},  {-63, -1},  {-61, 1},   {-48, 1},
+    {-37, 1},  {-20, -1},  {43, 1},    {70, -1},   {73, 1},    {95, -1},   {104, 1},   {131, -1},
+    {136, 1},  {141, -1},  {143, 1},   {152, 1},   {158, 1},   {164, 1},   {185, -1},  {192, -1},
+    {200, -1}, {216, 1},   {222, 1},   {247, 1},   {251, -1},  {255, 1},   {257, 1},   {259, -1},
+    {262, -1}, {275, 1},   {282, 1},   {294, -1},  {316, 1},   {321, 1},   {324, 1},   {327, 1},
+    {334, 1},  {346, 1},   {355, 1},   {359, -1},  {362, 1},   {365, 1},   {371, 1},   {376, 1},
+    {380, -1}, {387, -1},  {393, 1},
+};
+
+// A positive normal value moved by one unit in the last place.
+SoftWide stepped(SoftWide x, int units) {
+    std::uint64_t significand = x.significand();
+    int exponent = x.biasedExponent();
+    if (units > 0) {
+        if (++significand == 0) {
+            significand = soft::topBit;
+            ++exponent;
+        }
+    } else if (significand-- == soft::topBit) {
+        significand = ~std::uint64_t{0};
+        --exponent;
+    }
+    return SoftWide::fromBits(false, static_cast<std::uint16_t>(exponent), significand);
+}
+
+SoftWide powerOfTenCorrected(SoftWide result, SoftWide y) {
+    if (!(fabs(y) <= SoftWide(400)) || !isWhole(y)) return result;
+    const auto exponent = static_cast<int>(static_cast<std::int64_t>(y));
+    for (const TenCorrection& c : tenCorrections) {
+        if (c.exponent == exponent) return stepped(result, c.units);
+    }
+    return result;
+}
+
 }  // namespace
 
 SoftWide log(SoftWide x) {
@@ -338,7 +384,8 @@ SoftWide pow(SoftWide x, SoftWide y) {
     if (magnitude.isInf()) {
         return y.negative() ? SoftWide::fromBits(negative, 0, 0) : infinity(negative);
     }
-    const SoftWide result = expOf(multiply(fromWide(y), fineLog(fromWide(magnitude))));
+    SoftWide result = expOf(multiply(fromWide(y), fineLog(fromWide(magnitude))));
+    if (magnitude == SoftWide(10)) result = powerOfTenCorrected(result, y);
     return negative ? -result : result;
 }
 

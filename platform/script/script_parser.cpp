@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/characters.hpp"
 #include "console/cp437.hpp"
 #include "platform/script/script_runner.hpp"
 
@@ -194,8 +195,8 @@ class BraceReader {
     ScriptEvent shot(const std::vector<std::string>& args) const {
         if (args.size() != 1) fail(openLine_, openColumn_, "expected {Shot NAME}");
         const std::string& name = args[0];
-        const bool valid = std::all_of(name.begin(), name.end(), [](unsigned char c) {
-            return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+        const bool valid = std::all_of(name.begin(), name.end(), [](char c) {
+            return isLetter(c) || isDigit(c) || c == '-' || c == '_' || c == '.';
         });
         if (!valid) {
             fail(openLine_, openColumn_,

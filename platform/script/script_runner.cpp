@@ -2,6 +2,7 @@
 
 #include "platform/script/script_devices.hpp"
 #include "platform/script/script_parser.hpp"
+#include "platform/script/script_record.hpp"
 #include "shell/program.hpp"
 
 namespace vk {
@@ -24,6 +25,7 @@ ScriptEnd playScript(KeyScriptReader script, const ScriptOptions& options, const
 }
 
 std::vector<Shot> runScript(std::string_view script, const ScriptOptions& options) {
+    recordScript(script, options);
     parseKeyScript(script);
     std::vector<Shot> shots;
     playScript(KeyScriptReader{std::string(script)}, options,

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#ifndef __EMSCRIPTEN__  // the WebAssembly build has no PNG writer, and refuses --png
 #include "platform/raster/png_writer.hpp"
 #include "platform/raster/screen_raster.hpp"
+#endif
 #include "platform/script/script_shot.hpp"
 
 namespace vk {
@@ -31,12 +33,16 @@ void ShotOutput::write(const Shot& shot, const TextScreen& screen) {
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {
         failed(name_, errno);
     }
+#ifndef __EMSCRIPTEN__
     if (pngPrefix_.empty() || !pngFailure_.empty()) return;
     try {
         writePng(rasterStill(screen), pngPrefix_ + "-" + shot.name + ".png");
     } catch (const std::runtime_error& error) {
         pngFailure_ = error.what();
     }
+#else
+    static_cast<void>(screen);
+#endif
 }
 
 }  // namespace vk

@@ -2,7 +2,6 @@
 
 #include <langinfo.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
@@ -96,14 +95,15 @@ int probeSixelScale() {
 
 struct TerminalDevices::Session {
     SCREEN* screen = nullptr;
-    std::string cursorShape;  // Ss, with the shape as its parameter
-    std::string cursorReset;  // Se
+    std::string cursorShape;   // Ss, with the shape as its parameter
+    std::string cursorReset;   // Ss with shape 0: the user's own
+    std::string clearOnLeave;  // without an alternate screen: what clears ours at the end
     std::string mouseOn;
 };
 
 TerminalDevices::TerminalDevices() : session_(std::make_unique<Session>()) {
     useUtf8Locale();
-    TerminalRestore::install(inputFd);
+    TerminalRestore::install(outputFd);
     sixelScale_ = probeSixelScale();
 
     session_->screen = newterm(nullptr, stdout, stdin);
@@ -149,11 +149,15 @@ TerminalDevices::TerminalDevices() : session_(std::make_unique<Session>()) {
     const std::string ss = capability("Ss");
     if (!ss.empty()) {
         session_->cursorShape = ss;
-        session_->cursorReset = capability("Se");
-        if (session_->cursorReset.empty()) session_->cursorReset = "\033[0 q";
+        // Many terminals' Se sets a steady block; shape 0 is the one the user configured.
+        session_->cursorReset = tiparm(ss.c_str(), 0);
     }
+    // Without an alternate screen (the Linux console) the program's screen would stay behind:
+    // clear it, in the terminal's own colours.
+    if (capability("rmcup").empty()) session_->clearOnLeave = capability("clear");
     const std::string reset = std::string(mouseOff) + capability("sgr0") + session_->cursorReset +
-                              capability("cnorm") + capability("rmkx") + capability("rmcup");
+                              capability("cnorm") + capability("rmkx") + capability("rmcup") +
+                              session_->clearOnLeave;
     const std::string resume =
         capability("smcup") + capability("smkx") + capability("civis") + session_->mouseOn;
     TerminalRestore::setTexts(reset, resume);
@@ -174,12 +178,10 @@ void TerminalDevices::close() {
     writeOut(extra);
     if (pointerPresent_) mousemask(0, nullptr);
     curs_set(1);
-    const bool alternateScreen = !capability("rmcup").empty();
     endwin();
     delscreen(session_->screen);
     session_->screen = nullptr;
-    // Without an alternate screen the last screen stays: what follows goes below it.
-    if (!alternateScreen) writeOut("\r\n");
+    writeOut(session_->clearOnLeave);
     TerminalRestore::uninstall();
 }
 
@@ -295,9 +297,9 @@ void TerminalDevices::idle(const TextScreen& screen) {
     }
     pollfd p{inputFd, POLLIN, 0};
     if (poll(&p, 1, idleTimeoutMs) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        // The terminal is gone without a hangup signal (it was not the controlling terminal):
-        // end as a hangup does, rather than wake at once forever.
-        raise(SIGHUP);
+        // The terminal is gone, with or without a hang-up signal (it was not the controlling
+        // terminal, or SIGHUP is ignored): end as a hang-up does, rather than wake at once forever.
+        TerminalRestore::endByHangUp();
     }
     drain();
     fresh_ = false;

@@ -1,22 +1,52 @@
 #include "platform/terminal/terminal_restore.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace vk {
 
 namespace {
 
 constexpr std::size_t textCapacity = 1024;
+constexpr std::size_t alternateStackSize = 64 * 1024;
+// How long a handler waits for a terminal that takes no output before it ends the program
+// anyway, the terminal left as it is.
+constexpr long restoreLimitMs = 200;
+constexpr long noLimit = -1;
+
+enum class Kind { ending, crash, suspend };
+
+struct HandledSignal {
+    int signal;
+    Kind kind;
+};
+
+constexpr std::array handledSignals = {
+    HandledSignal{SIGINT, Kind::ending},   HandledSignal{SIGTERM, Kind::ending},
+    HandledSignal{SIGHUP, Kind::ending},   HandledSignal{SIGQUIT, Kind::ending},
+    HandledSignal{SIGPIPE, Kind::ending},  HandledSignal{SIGSEGV, Kind::crash},
+    HandledSignal{SIGABRT, Kind::crash},   HandledSignal{SIGBUS, Kind::crash},
+    HandledSignal{SIGFPE, Kind::crash},    HandledSignal{SIGILL, Kind::crash},
+    HandledSignal{SIGTSTP, Kind::suspend},
+};
+
+static_assert(std::atomic<bool>::is_always_lock_free, "the handlers need a lock-free flag");
 
 struct SavedState {
-    int fd = -1;
+    int fd = -1;        // the terminal the screen is drawn on: its modes are saved and set here
+    int outputFd = -1;  // the same terminal opened again without blocking, else fd
     bool installed = false;
     termios shellModes{};
     termios programModes{};
@@ -25,32 +55,73 @@ struct SavedState {
     std::size_t resetLength = 0;
     char resume[textCapacity] = {};
     std::size_t resumeLength = 0;
-    volatile sig_atomic_t resumed = 0;
+    std::atomic<bool> resumed{false};
+    std::array<struct sigaction, handledSignals.size()> previous{};  // found at install
+    stack_t previousStack{};
+    // The crash handlers run here: after a stack overflow the normal stack has no room left.
+    alignas(16) char alternateStack[alternateStackSize] = {};
 };
 
 // The one place the signal handlers can reach.
 SavedState state;
 
-constexpr std::array endingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-constexpr std::array crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-
 // Until the terminal's own strings are known: mouse reports off, attributes reset, cursor
-// shown with its default shape, normal screen.
+// shown with the user's own shape, normal screen.
 constexpr std::string_view genericReset =
     "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[0m\033[0 q\033[?25h\033[?1049l";
 
-void writeAll(const char* text, std::size_t length) {
+long nowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+// Writes text to the terminal, waiting at most limitMs (noLimit: as long as it takes) for a
+// terminal that takes no more output. Async-signal-safe.
+void writeToTerminal(const char* text, std::size_t length, long limitMs) {
+    const long deadline = nowMs() + limitMs;
     while (length > 0) {
-        const ssize_t n = write(state.fd, text, length);
-        if (n <= 0) return;
-        text += n;
-        length -= static_cast<std::size_t>(n);
+        const ssize_t n = write(state.outputFd, text, length);
+        if (n > 0) {
+            text += n;
+            length -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return;  // the terminal is gone
+        int waitMs = -1;
+        if (limitMs != noLimit) {
+            const long left = deadline - nowMs();
+            if (left <= 0) return;
+            waitMs = static_cast<int>(left);
+        }
+        pollfd p{state.outputFd, POLLOUT, 0};
+        poll(&p, 1, waitMs);
     }
 }
 
+// The reset text waits a bounded time for the terminal, and the modes are set at once
+// (TCSANOW), not once the output has drained (TCSAFLUSH): a stalled terminal must not keep a
+// signal from ending the program.
 void restoreNow() {
-    writeAll(state.reset, state.resetLength);
-    tcsetattr(state.fd, TCSAFLUSH, &state.shellModes);
+    writeToTerminal(state.reset, state.resetLength, restoreLimitMs);
+    tcsetattr(state.fd, TCSANOW, &state.shellModes);
+    tcflush(state.fd, TCIFLUSH);  // keys typed for the program are not for the shell
+}
+
+void setDisposition(int signal, void (*handler)(int), unsigned flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = static_cast<int>(flags);
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+void changeMask(int how, int signal) {
+    sigset_t mask;
+    sigemptyset(&mask);
+    sigaddset(&mask, signal);
+    sigprocmask(how, &mask, nullptr);
 }
 
 void onEndingSignal(int signal) {
@@ -63,22 +134,16 @@ void onEndingSignal(int signal) {
 void onSuspend(int) {
     const int savedErrno = errno;
     restoreNow();
-    struct sigaction dflt {};
-    dflt.sa_handler = SIG_DFL;
-    sigemptyset(&dflt.sa_mask);
-    sigaction(SIGTSTP, &dflt, nullptr);
-    sigset_t mask;
-    sigemptyset(&mask);
-    sigaddset(&mask, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &mask, nullptr);
+    setDisposition(SIGTSTP, SIG_DFL, 0);
+    changeMask(SIG_UNBLOCK, SIGTSTP);
     raise(SIGTSTP);  // stops here until SIGCONT
-    struct sigaction again {};
-    again.sa_handler = onSuspend;
-    sigemptyset(&again.sa_mask);
-    sigaction(SIGTSTP, &again, nullptr);
-    if (state.programModesSaved) tcsetattr(state.fd, TCSAFLUSH, &state.programModes);
-    writeAll(state.resume, state.resumeLength);
-    state.resumed = 1;
+    // A further suspension waits until the program's modes and screen are back: the mask in
+    // force before this handler, with SIGTSTP open, returns when it does.
+    changeMask(SIG_BLOCK, SIGTSTP);
+    setDisposition(SIGTSTP, onSuspend, SA_RESTART);
+    if (state.programModesSaved) tcsetattr(state.fd, TCSANOW, &state.programModes);
+    writeToTerminal(state.resume, state.resumeLength, noLimit);
+    state.resumed.store(true);
     errno = savedErrno;
 }
 
@@ -98,12 +163,20 @@ void withSignalsBlocked(F f) {
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void setHandler(int signal, void (*handler)(int), int flags) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    action.sa_flags = flags;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+// The terminal behind fd opened once more, for output that must not block; fd where that
+// fails. A descriptor of its own keeps the shared one (and so the shell's) blocking.
+int openWithoutBlocking(int fd) {
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    const int again = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (again < 0) return fd;
+    struct stat original {};
+    struct stat opened {};
+    if (fstat(fd, &original) != 0 || fstat(again, &opened) != 0 ||
+        original.st_rdev != opened.st_rdev) {
+        close(again);
+        return fd;
+    }
+    return again;
 }
 
 }  // namespace
@@ -111,13 +184,40 @@ void setHandler(int signal, void (*handler)(int), int flags) {
 void TerminalRestore::install(int fd) {
     withSignalsBlocked([fd] {
         state.fd = fd;
+        state.outputFd = openWithoutBlocking(fd);
         tcgetattr(fd, &state.shellModes);
         setText(state.reset, state.resetLength, genericReset);
         state.installed = true;
     });
-    for (int s : endingSignals) setHandler(s, onEndingSignal, SA_RESETHAND | SA_NODEFER);
-    for (int s : crashSignals) setHandler(s, onEndingSignal, SA_RESETHAND | SA_NODEFER);
-    setHandler(SIGTSTP, onSuspend, SA_RESTART);
+    stack_t stack{};
+    stack.ss_sp = state.alternateStack;
+    stack.ss_size = sizeof state.alternateStack;
+    sigaltstack(&stack, &state.previousStack);
+
+    sigset_t handled;
+    sigemptyset(&handled);
+    sigaddset(&handled, SIGWINCH);  // ncurses learns of resizes by it
+    for (std::size_t i = 0; i < handledSignals.size(); ++i) {
+        const auto [signal, kind] = handledSignals[i];
+        sigaddset(&handled, signal);
+        sigaction(signal, nullptr, &state.previous[i]);
+        // A signal ignored from the start (nohup, a shell's background job) stays ignored; a
+        // fault is never ignored.
+        if (kind != Kind::crash && state.previous[i].sa_handler == SIG_IGN) continue;
+        switch (kind) {
+            case Kind::ending:
+                setDisposition(signal, onEndingSignal, SA_RESETHAND | SA_NODEFER);
+                break;
+            case Kind::crash:
+                setDisposition(signal, onEndingSignal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+                break;
+            case Kind::suspend:
+                setDisposition(signal, onSuspend, SA_RESTART);
+                break;
+        }
+    }
+    // A mask inherited from the parent would hold them back for good.
+    sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
 void TerminalRestore::setTexts(std::string_view reset, std::string_view resume) {
@@ -135,22 +235,33 @@ void TerminalRestore::saveProgramModes() {
 }
 
 bool TerminalRestore::takeResumed() {
-    if (!state.resumed) return false;
-    state.resumed = 0;
-    return true;
+    return state.resumed.exchange(false);
 }
 
 void TerminalRestore::emergency() {
     if (state.installed) restoreNow();
 }
 
+void TerminalRestore::endByHangUp() {
+    if (state.installed) restoreNow();
+    setDisposition(SIGHUP, SIG_DFL, 0);
+    changeMask(SIG_UNBLOCK, SIGHUP);
+    raise(SIGHUP);
+    _exit(128 + SIGHUP);
+}
+
 void TerminalRestore::uninstall() {
     if (!state.installed) return;
-    for (int s : endingSignals) setHandler(s, SIG_DFL, 0);
-    for (int s : crashSignals) setHandler(s, SIG_DFL, 0);
-    setHandler(SIGTSTP, SIG_DFL, 0);
+    for (std::size_t i = 0; i < handledSignals.size(); ++i) {
+        sigaction(handledSignals[i].signal, &state.previous[i], nullptr);
+    }
+    sigaltstack(&state.previousStack, nullptr);
     tcsetattr(state.fd, TCSAFLUSH, &state.shellModes);
-    state.installed = false;
+    withSignalsBlocked([] {
+        if (state.outputFd != state.fd) close(state.outputFd);
+        state.outputFd = -1;
+        state.installed = false;
+    });
 }
 
 }  // namespace vk

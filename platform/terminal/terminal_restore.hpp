@@ -1,5 +1,5 @@
 #pragma once
-// Puts the terminal back as it was on every way out: normal exit, signals and crashes.
+// Puts the terminal back as it was on every way out: normal exit, signals, crashes, hang-ups.
 #include <string_view>
 
 namespace vk {
@@ -7,8 +7,9 @@ namespace vk {
 // Signal handlers can reach only static storage, so this state is one per process.
 class TerminalRestore {
   public:
-    // Saves the terminal's modes and catches the signals that end, crash or suspend the
-    // program. Call before the terminal is opened, so that ncurses installs no handlers of its own.
+    // Saves the modes of the terminal the screen is drawn on (fd) and catches the signals that
+    // end, crash or suspend the program, except those it was started with ignored. Unblocks
+    // them. Call before the terminal is opened, so that ncurses installs no handlers of its own.
     static void install(int fd);
     // The text that undoes everything the program turned on, and the text that turns it on
     // again when the program continues after a suspension. Each at most 1 KiB.
@@ -19,7 +20,11 @@ class TerminalRestore {
     static bool takeResumed();
     // Writes the reset text and puts back the saved modes (for a crash or std::terminate).
     static void emergency();
-    // Puts back the saved modes and the default signal handling (the terminal was closed).
+    // The terminal hung up: restores what it can and ends the process as a hang-up does,
+    // whatever the disposition and mask of SIGHUP.
+    [[noreturn]] static void endByHangUp();
+    // Puts back the saved modes and the signal handling found at install (the terminal was
+    // closed).
     static void uninstall();
 };
 

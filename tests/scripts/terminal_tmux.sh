@@ -205,10 +205,29 @@ for case in "${breaks[@]}"; do
     wait_for "$name" "exit=0" && check_restored "$name"
     shows "$name" "*Break*" || fail "$name: no *Break* on the normal screen"
 done
-# The entry showed the insert cursor shape: the last shape sent must be the terminal's reset.
+# The entry showed the insert cursor shape: the last shape sent must be the user's own (0), not
+# the block that tmux-256color's Se would set.
 shapes=$(grep -ao $'\e\[[0-9] q' "$work/entry.out" | tr -d '\033')
-[[ "$shapes" == *"[1 q"* && "$(tail -n1 <<<"$shapes")" == "$(tput -T tmux-256color Se | tr -d '\033')" ]] ||
+[[ "$shapes" == *"[1 q"* && "$(tail -n1 <<<"$shapes")" == "[0 q" ]] ||
     fail "entry: cursor shapes sent were: $(tr '\n' ' ' <<<"$shapes")"
+
+# --- no alternate screen (TERM=linux): quitting leaves a cleared screen in the terminal's own
+# colours, not the menu, as the alternate screen's end does elsewhere. With TERM=linux ncurses
+# loads libgpm for the mouse, which keeps a small allocation and is unloaded again: LeakSanitizer
+# would report it, and can name its caller only with the slow unwinder.
+echo "leak:mousemask_sp" >"$work/lsan.supp"
+tm new-session -d -s linux -x 80 -y 25 -e LANG=C.UTF-8 \
+    -e LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0" \
+    -e ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0" \
+    "sh -c 'echo before; TERM=linux \"$voltkit\"; echo \"exit=\$?\"; exec sleep 600'"
+if wait_for linux "9. Quit."; then
+    tm send-keys -t linux 9
+    if wait_for linux "exit=0"; then
+        [[ $(screen linux | grep -c .) -eq 1 && $(row linux 1) == exit=0 ]] ||
+            fail "linux: after quitting the pane is not cleared:" "$(screen linux | sed 's/^/    | /')"
+        tm capture-pane -p -e -t linux | grep -qF $'\e[44m' && fail "linux: blue is left after quitting"
+    fi
+fi
 
 # --- signals: the terminal restored and the status of the signal
 for case in TERM:143 HUP:129; do

@@ -376,14 +376,80 @@ Bits domainOperand(const char* name, Operands& operands, int which) {
     return b;
 }
 
+// Every case of a finite set: the turn factors of the drawing strings (whole degrees 0 to 360)
+// and the powers of ten from -400 to 400 that the number reader and the decade scaling use.
+long exhaustiveDifferences() {
+    long differences = 0;
+    const float degree = 0.0174532924f;
+    const double aspect = 213.0 / 256.0;
+    for (int angle = 0; angle <= 360; ++angle) {
+        const Hard hardRadians = static_cast<Hard>(angle) * static_cast<Hard>(degree);
+        const SoftWide softRadians = SoftWide(angle) * SoftWide(degree);
+        const Hard hardSine = std::sin(hardRadians);
+        const SoftWide softSine = vk::sin(softRadians);
+        const float hard[] = {static_cast<float>(std::cos(hardRadians)),
+                              static_cast<float>(-hardSine * aspect),
+                              static_cast<float>(hardSine / aspect)};
+        const float soft[] = {static_cast<float>(vk::cos(softRadians)),
+                              static_cast<float>(-softSine * aspect),
+                              static_cast<float>(softSine / aspect)};
+        if (std::memcmp(hard, soft, sizeof hard) != 0) {
+            std::printf("  turn factors of %d degrees differ\n", angle);
+            ++differences;
+        }
+    }
+    std::printf("%-14s %10d cases  %ld differences\n", "turn factors", 361, differences);
+    long powers = 0;
+    for (int k = -400; k <= 400; ++k) {
+        const Bits hard = bitsOf(std::pow(Hard{10}, static_cast<Hard>(k)));
+        const Bits soft = bitsOf(vk::pow(SoftWide(10), SoftWide(k)));
+        if (!(hard == soft)) {
+            std::printf("  10^%d differs\n", k);
+            ++powers;
+        }
+    }
+    std::printf("%-14s %10d cases  %ld differences\n", "powers of ten", 801, powers);
+    return differences + powers;
+}
+
+// The reader's scaling of up to 18 digits by a power of ten, stored as a 64-bit real.
+Bits readScale(Bits a, Bits b, bool soft) {
+    const std::uint64_t digits = a.significand % 1000000000000000000u;
+    const int k = static_cast<int>(b.significand % 721) - 360;
+    const int magnitude = k < 0 ? -k : k;
+    const auto powerOfTen = [&](auto ten) {
+        using Real = decltype(ten);
+        Real result = 1;
+        if (magnitude > 27) {
+            if constexpr (std::is_same_v<Real, SoftWide>)
+                return vk::pow(ten, Real(magnitude));
+            else
+                return std::pow(ten, static_cast<Real>(magnitude));
+        }
+        for (int i = 0; i < magnitude; ++i) result *= 10;
+        return result;
+    };
+    if (soft) {
+        const SoftWide scale = powerOfTen(SoftWide(10));
+        const SoftWide value = k < 0 ? SoftWide(digits) / scale : SoftWide(digits) * scale;
+        return doubleBits(static_cast<double>(value));
+    }
+    const Hard scale = powerOfTen(Hard{10});
+    const Hard value =
+        k < 0 ? static_cast<Hard>(digits) / scale : static_cast<Hard>(digits) * scale;
+    return doubleBits(static_cast<double>(value));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const long count = argc > 1 ? std::atol(argv[1]) : 100000;
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     Operands operands(seed);
-    bool failed = false;
-    for (const Exact& e : exactOperations()) {
+    bool failed = exhaustiveDifferences() != 0;
+    std::vector<Exact> exact = exactOperations();
+    exact.push_back({"read scale", readScale});
+    for (const Exact& e : exact) {
         Tally t{e.name};
         for (long i = 0; i < count; ++i) {
             const Bits a = operands.next();

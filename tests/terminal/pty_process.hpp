@@ -1,0 +1,87 @@
+#pragma once
+// A process running on a pseudo terminal of 80 x 25 cells: what it writes, how it ends.
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk::test {
+
+struct PtyOptions {
+    // A new session with the pty as its controlling terminal, so that closing the pty sends a
+    // hang-up. Otherwise a new process group in the test's session, where a stop signal stops.
+    bool controllingTerminal = true;
+    // Standard input opened read-only, as `voltkit < /dev/tty` has it.
+    bool inputReadOnly = false;
+    std::vector<int> blocked;  // signals blocked when the process starts
+    std::vector<int> ignored;  // signals ignored when the process starts
+    std::string term = "xterm-256color";
+};
+
+using Millis = std::chrono::milliseconds;
+
+class PtyProcess {
+  public:
+    // Runs the program at path with no arguments.
+    PtyProcess(const std::string& path, const PtyOptions& options);
+    // Runs body in a child process whose standard input and output are the pty; the child
+    // exits with status 0 when body returns.
+    PtyProcess(const std::function<void()>& body, const PtyOptions& options);
+    ~PtyProcess();
+    PtyProcess(const PtyProcess&) = delete;
+    PtyProcess& operator=(const PtyProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // Everything the process wrote so far.
+    const std::string& output() const { return output_; }
+
+    // Reads until the output from offset `from` on contains text; false at the deadline.
+    bool waitForOutput(std::string_view text, std::size_t from = 0, Millis limit = Millis(10000));
+    // Types bytes at the terminal.
+    void type(std::string_view bytes);
+    // Sends a signal to the process.
+    void signal(int number);
+    // Closes the terminal's master side: the terminal hangs up.
+    void hangUp();
+    // Stops or restarts the terminal's output, as a link that takes no more data does.
+    void stallOutput(bool stalled);
+    // The wait status once the process has ended, with all of its output read; nothing when it
+    // still runs at the deadline.
+    std::optional<int> waitExit(Millis limit = Millis(10000));
+    // True once the process is stopped by a signal. What it wrote before may still be on its way.
+    bool waitStopped(Millis limit = Millis(10000));
+    // True once the process sleeps in a system call (after it was continued, say).
+    bool waitSleeping(Millis limit = Millis(10000));
+    // True while the process has not ended.
+    bool running();
+    // CPU time the process has used so far, user and system.
+    double cpuSeconds() const;
+
+  private:
+    void start(const std::function<void()>& body, const PtyOptions& options);
+    // Reads what is waiting, for at most timeout; answers the device-attribute query.
+    void readFor(Millis timeout);
+    char state() const;
+
+    int master_ = -1;
+    int slave_ = -1;  // kept open to stall the output and read the modes
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::string output_;
+    std::size_t answered_ = 0;  // queries answered, by position in the output
+};
+
+// The last setting of each DEC private mode (CSI ? n h / CSI ? n l) in a terminal's input.
+std::map<int, bool> privateModes(std::string_view output);
+// The shape parameter of the last cursor-shape request (CSI n SP q), or -1 when none.
+int lastCursorShape(std::string_view output);
+
+// A human-readable form of a wait status.
+std::string describeStatus(std::optional<int> status);
+
+}  // namespace vk::test

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Plays the same key scripts through voltkit-script built with the software wide real and with
+# the x87 long double, and fails on the first difference in their output (pixels included).
+# The scripts: every script-like text of the screen tests, each also after every menu option,
+# and a few hundred random ones.
+# Usage: same_screens.sh SOFT_BUILD_DIR REFERENCE_BUILD_DIR [RANDOM_COUNT]
+set -u
+soft=$1/voltkit-script
+reference=$2/voltkit-script
+count=${3:-300}
+top=$(cd "$(dirname "$0")/../.." && pwd)
+for program in "$soft" "$reference"; do
+    if [[ ! -x $program ]]; then
+        echo "SKIP: $program is not built"
+        exit 77
+    fi
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+scripts=()
+# The C string literals of the screen tests that hold keys for the menu or an entry.
+while IFS= read -r literal; do
+    text=$(printf '%b' "$literal")
+    scripts+=("$text")
+    if [[ $literal == *'\n'* ]]; then
+        for option in 2 3 4 5 6 7 8; do scripts+=("$option$text"); done
+    fi
+done < <(grep -rhoP '"(?:[^"\\]|\\.)*"' "$top"/tests/{calculators,divider,plot,shell} |
+    sed -e 's/^"//' -e 's/"$//' | grep -P '^[0-9.\-x{]' | grep -P '\\n|\{Shot' | sort -u)
+
+# Random scripts: menu options and the kinds of numbers people type, with keys that leave.
+RANDOM=13
+pieces=(1 2 3 4 5 6 7 8 0 10 100 1000 .5 .01 -3 1e30 1e-30 2.5 33 4.7 1e5 1E-7 R27 L50m C.01u
+    R1k C10u L1 x '{Esc}' '{Bksp}' '{Enter}' ' ')
+for ((n = 0; n < count; ++n)); do
+    script=$((RANDOM % 8 + 1))
+    for ((i = RANDOM % 12; i >= 0; --i)); do
+        script+=${pieces[RANDOM % ${#pieces[@]}]}
+        ((RANDOM % 2)) && script+=$'\n'
+    done
+    scripts+=("$script{Shot s}x")
+done
+
+differences=0
+for script in "${scripts[@]}"; do
+    printf '%s' "$script" >"$work/keys"
+    "$soft" --json --timeout 10 --keys "$work/keys" >"$work/soft" 2>&1
+    "$reference" --json --timeout 10 --keys "$work/keys" >"$work/reference" 2>&1
+    if ! cmp -s "$work/soft" "$work/reference"; then
+        echo "different output for the script: $(printf '%q' "$script")"
+        differences=$((differences + 1))
+    fi
+done
+echo "${#scripts[@]} scripts, $differences with different output"
+[[ $differences -eq 0 ]]
