@@ -3,7 +3,8 @@
 // hundred thousand shots, and runs longer than the watchdog's limit (twice the time out and 5 s
 // more), which a responsive program must play to the end. Fails when a run does not end with
 // status 0.
-// Usage: script_memory_bench [PATH_TO_VOLTKIT_SCRIPT] [RUNS]
+// Usage: script_memory_bench [--runs N] [--scale FRACTION] PATH_TO_VOLTKIT_SCRIPT
+// (--scale shortens every script, for a brief run.)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -95,8 +96,25 @@ T median(std::vector<T> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* driver = argc > 1 ? argv[1] : VOLTKIT_SCRIPT_PATH;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const char* driver = nullptr;
+    int runs = 3;
+    double scale = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--scale" && i + 1 < argc) {
+            scale = std::atof(argv[++i]);
+        } else {
+            driver = argv[i];
+        }
+    }
+    if (driver == nullptr || !(scale > 0)) {
+        std::fprintf(stderr,
+                     "usage: script_memory_bench [--runs N] [--scale FRACTION] "
+                     "PATH_TO_VOLTKIT_SCRIPT\n");
+        return 2;
+    }
     std::signal(SIGPIPE, SIG_IGN);  // a driver that ends early must not end the benchmark
 
     struct Case {
@@ -118,7 +136,8 @@ int main(int argc, char** argv) {
         std::vector<long> peaks;
         std::vector<double> times;
         for (int i = 0; i < runs; ++i) {
-            const Run run = play(driver, c.timeout, c.piece, c.count);
+            const int count = std::max(1, static_cast<int>(c.count * scale));
+            const Run run = play(driver, c.timeout, c.piece, count);
             if (run.status != 0) {
                 std::printf("%s: run %d ended with status %d\n", c.name, i + 1, run.status);
                 std::fflush(stdout);

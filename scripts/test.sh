@@ -24,8 +24,9 @@ elif [ "$web_status" -ne 0 ]; then
   exit "$web_status"
 fi
 
-echo "== build-soft: g++ Release with the software wide real"
+echo "== build-soft: g++ Release with the software wide real, each benchmark run once"
 cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_WERROR=ON -DVOLTKIT_SOFT_WIDE=ON \
+      -DVOLTKIT_BENCH=ON \
       -DVOLTKIT_REFERENCE_BUILD="$PWD/build-werror" \
       -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc >/dev/null
 cmake --build build-soft -j"$jobs"
