@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         {"6,000,000 keys, --timeout 0.5", "0.5", "x", 6000000},
     };
     bool failed = false;
-    std::printf("%s, median of %d runs\n", driver, runs);
+    std::printf("%s, median of %d runs, scripts scaled by %g\n", driver, runs, scale);
     std::fflush(stdout);
     for (const Case& c : cases) {
         std::vector<long> peaks;
