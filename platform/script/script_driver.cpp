@@ -1,6 +1,9 @@
 #include "platform/script/script_driver.hpp"
 
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -12,9 +15,22 @@
 #include "platform/script/shot_output.hpp"
 #include "platform/script/stall_watchdog.hpp"
 
+#ifdef __EMSCRIPTEN__
+// Node's own answer: the WebAssembly C library takes every standard stream for a terminal.
+EM_JS(int, vkStandardInputIsTerminal, (), { return require("tty").isatty(0) ? 1 : 0; });
+#endif
+
 namespace vk {
 
 namespace {
+
+bool standardInputIsTerminal() {
+#ifdef __EMSCRIPTEN__
+    return vkStandardInputIsTerminal() != 0;
+#else
+    return isatty(STDIN_FILENO) != 0;
+#endif
+}
 
 void report(std::string_view message) {
     std::fprintf(stderr, "voltkit-script: %.*s\n", static_cast<int>(message.size()),
@@ -38,7 +54,7 @@ int runScriptDriver(const DriverSettings& settings) {
     StallWatchdog watchdog(watchdogLimit(settings.options.timeoutSeconds), stoppedResponding);
     ScriptOptions options = settings.options;
     options.progressNoted = [&watchdog] { watchdog.noteProgress(); };
-    if (settings.keysFile.empty() && isatty(STDIN_FILENO)) {
+    if (settings.keysFile.empty() && standardInputIsTerminal()) {
         report(
             "reading a key script from standard input; end it with Ctrl+D on a line of its "
             "own (voltkit-script --help for more)");
