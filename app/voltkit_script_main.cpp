@@ -1,4 +1,5 @@
 // voltkit-script: runs the program from a key script and prints the screens it asks for.
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -51,7 +52,14 @@ void parseArguments(int argc, char** argv, Arguments& arguments) {
           [&](const std::string& value) {
               return takeSeconds(value, arguments.options.timeoutSeconds);
           }}}};
-    if (const auto status = vk::parseCommandLine(program, argc, argv)) std::exit(*status);
+    if (const auto status = vk::parseCommandLine(program, argc, argv)) {
+        // The help or the version went to standard output: it must have arrived.
+        if (*status == 0 && std::fflush(stdout) != 0) {
+            std::perror("voltkit-script: cannot write to standard output");
+            std::exit(vk::exitIoFailed);
+        }
+        std::exit(*status);
+    }
 }
 
 }  // namespace

@@ -254,6 +254,8 @@ TEST(VoltkitScript, FailedReadsAndWritesGiveStatusThreeAndOneLine) {
     const Case cases[] = {
         {"full disk", "", ">/dev/full", "cannot write to standard output: No space left on device"},
         {"closed output", "", ">&-", "cannot write to standard output: Bad file descriptor"},
+        {"help to a full disk", "--help", ">/dev/full",
+         "cannot write to standard output: No space left on device"},
         {"closed output, PNG files to write", "--png " + ::testing::TempDir() + "closed", ">&-",
          "cannot write to standard output: Bad file descriptor"},
         {"keys naming a folder", "--keys /", "", "cannot read /: Is a directory"},
