@@ -1,5 +1,5 @@
 #pragma once
-// Runs the whole program from a key script and returns the screens it was asked for.
+// Runs the whole program from a key script and hands over, or returns, the screens it asks for.
 #include <functional>
 #include <optional>
 #include <stdexcept>
