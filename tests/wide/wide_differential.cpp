@@ -64,9 +64,18 @@ class Operands {
                 exponent = static_cast<int>(random_() % 4);
                 if (exponent == 0) significand >>= random_() % 64;
                 break;
-            case 2:  // few significant bits: exact results and ties
+            case 2:  // few significant bits, exponents up to 64 apart: exact sums and ties
                 significand &= ~std::uint64_t{0} << (40 + random_() % 24);
+                exponent = 16383 + static_cast<int>(random_() % 140) - 70;
                 break;
+            case 10: {  // halfway between two floats or two doubles, or one unit either side
+                const int precision = (random_() & 1) ? 24 : 53;
+                significand &= ~std::uint64_t{0} << (64 - precision);
+                significand |= std::uint64_t{1} << (63 - precision);
+                significand += static_cast<std::uint64_t>(static_cast<int>(random_() % 3) - 1);
+                significand |= std::uint64_t{1} << 63;
+                break;
+            }
             case 3:  // a run of ones or zeros at the bottom: carries and ties at the 64th bit
                 significand = (random_() & 1) ? significand | 0xFFFFFFFFu
                                               : significand & ~std::uint64_t{0xFFFFFFFF};
