@@ -458,6 +458,17 @@ int main(int argc, char** argv) {
     bool failed = exhaustiveDifferences() != 0;
     std::vector<Exact> exact = exactOperations();
     exact.push_back({"read scale", readScale});
+    // The fast paths of the number model's power: x^2 is x * x on both sides (the x87 library
+    // multiplies for small whole exponents), and the software x^0.5 is its square root (both
+    // correctly rounded). "hard" below is the general power, "soft" the fast path.
+    exact.push_back({"x^2 as x*x", [](Bits a, Bits, bool soft) {
+                         const Hard x = hardOf(a);
+                         return soft ? bitsOf(x * x) : bitsOf(std::pow(x, Hard{2}));
+                     }});
+    exact.push_back({"soft x^0.5", [](Bits a, Bits, bool soft) {
+                         const SoftWide x = vk::fabs(softOf(a));
+                         return soft ? bitsOf(vk::sqrt(x)) : bitsOf(vk::pow(x, SoftWide(0.5)));
+                     }});
     for (const Exact& e : exact) {
         Tally t{e.name};
         for (long i = 0; i < count; ++i) {
