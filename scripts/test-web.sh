@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's tests: builds build-web/ once (scripts/build-web.sh), then
 #  - plays every key script the native screen tests run, and a few hundred random ones, through
-#    the native voltkit-script and build-web/voltkit-script.js under Node: the JSON output and
-#    the exit status must be byte for byte the same;
+#    the native voltkit-script and build-web/voltkit-script.js under Node: the JSON output, the
+#    messages and the exit status must be byte for byte the same;
 #  - drives the page in headless Chromium (tests/browser/browser_test.js).
 # Usage: test-web.sh NATIVE_BUILD_DIR (a build with its tests, such as build-werror).
 # Exits 77 (skipped) when Emscripten or Chromium cannot be installed on this machine.
@@ -37,10 +37,12 @@ find "$work/random" -name '*.keys' | sort | tail -n +$((random_scripts + 1)) | x
 compare() {  # SCRIPT OUT_DIR NATIVE_BUILD: prints the script's name when the outputs differ
   local script=$1 out=$2/$(basename "$1" .keys) options=(--json)
   [[ $script == *-no-pointer.keys ]] && options+=(--no-pointer)
-  "$3/voltkit-script" "${options[@]}" <"$script" >"$out.native" 2>/dev/null
+  "$3/voltkit-script" "${options[@]}" <"$script" >"$out.native" 2>"$out.native-errors"
   echo "exit $?" >>"$out.native"
-  node build-web/voltkit-script.js "${options[@]}" <"$script" >"$out.web" 2>/dev/null
+  node build-web/voltkit-script.js "${options[@]}" <"$script" >"$out.web" 2>"$out.web-errors"
   echo "exit $?" >>"$out.web"
+  cat "$out.native-errors" >>"$out.native"
+  cat "$out.web-errors" >>"$out.web"
   cmp -s "$out.native" "$out.web" || echo "$script"
 }
 export -f compare

@@ -3,11 +3,11 @@
 // the shots it asks for.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "console/devices.hpp"
 #include "platform/script/script_parser.hpp"
@@ -15,16 +15,19 @@
 
 namespace vk {
 
+// Keys and pauses typed ahead that are read from the script and queued; the rest of the script
+// waits until the program takes some. Only a wait that takes none of them lets more in.
+inline constexpr std::size_t typedAheadLimit = std::size_t{1} << 20;
+
 // Thrown from a device call to end the program: at the end of the script, or on a time out.
 // It is neither a fault nor a user break, so it passes through the whole program.
 struct ScriptStop {};
 
 class ScriptDevices final : public Devices {
   public:
-    using ShotTaken = std::function<void(Shot&&, const TextScreen&)>;
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
-    ScriptDevices(std::vector<ScriptEvent> events, const ScriptOptions& options, ShotTaken taken,
+    ScriptDevices(KeyScriptReader script, const ScriptOptions& options, ShotTaken taken,
                   Clock clock = std::chrono::steady_clock::now);
 
     std::string takeKey() override;
@@ -48,28 +51,35 @@ class ScriptDevices final : public Devices {
   private:
     enum class Stop { none, endOfScript, timeout };
 
-    bool atEnd() const { return next_ == events_.size(); }
-    const ScriptEvent& nextEvent() const { return events_[next_]; }
-    bool nextIsPointer() const;
-    // Delivers keys, breaks and pauses up to the next pointer change or shot.
-    void deliverKeys();
+    // The next event not yet delivered, read from the script when it is first needed; none at
+    // the end of the script.
+    const ScriptEvent* upcoming();
+    void passUpcoming() { upcoming_.reset(); }
+    bool upcomingIs(ScriptEventKind kind);
+    // A shot, or a pointer change with a pointer driver: what keys are not delivered past.
+    bool holdsBack(const ScriptEvent& event) const;
+    // Delivers keys, breaks and pauses up to the next pointer change or shot, while fewer than
+    // `limit` keys and pauses are queued.
+    void deliverKeys(std::size_t limit);
     void applyPointerChange();
     // Takes the queued key at `index`; keys behind it move up, also for pending pauses.
     std::string takeQueuedKey(std::size_t index);
     void takeShot(const std::string& name, const TextScreen& screen, const std::string& state,
                   std::optional<int> status);
     void checkTime();
-    void noteProgress() { lastProgress_ = clock_(); }
+    void noteProgress();
     [[noreturn]] void stop(Stop reason);
 
-    std::vector<ScriptEvent> events_;
-    std::size_t next_ = 0;
+    KeyScriptReader script_;
+    std::optional<ScriptEvent> upcoming_;
     bool pointer_;
     std::chrono::duration<double> timeout_;
     ShotTaken taken_;
     Clock clock_;
+    std::function<void()> progressNoted_;
 
-    std::deque<std::string> keys_;
+    // Queued keys: an ordinary code, or 256 + the scan code of an extended key.
+    std::deque<std::uint16_t> keys_;
     int breaks_ = 0;
     // For each Pause not yet noticed: how many queued keys were typed before it.
     std::deque<std::size_t> pauses_;

@@ -164,7 +164,7 @@ async function main() {
   const plotKeys = "81\n1\n10\n";
   const expected = {
     menu: reference("menu", ""),
-    ohms: reference("ohms", "212\n2\n"),
+    ohms: reference("ohms", "2{Up}12\n2\n"),
     pages: reference("pages", "1"),
     plot: reference("plot", plotKeys),
     plotBreak: reference("plot-break", plotKeys + "{Shot plot}{Break}"),
@@ -190,11 +190,22 @@ async function main() {
     });
     page.on("pageerror", (error) => messages.push("page error: " + error.message));
     page.on("requestfailed", (request) => messages.push("request failed: " + request.url()));
+    let loadedBytes = 0;
+    let loadedFiles = 0;
+    page.on("requestfinished", (request) => {
+      const length = Number(request.response()?.headers()["content-length"] || 0);
+      if (request.url().startsWith(url)) {
+        loadedBytes += length;
+        loadedFiles += 1;
+      }
+    });
 
     // The menu, and the time it takes to appear.
     await page.goto(url, { waitUntil: "load" });
     await page.waitForFunction(() => document.body.dataset.state === "running", { timeout: 20000 });
     const firstDrawMs = await page.evaluate(() => window.voltkitFirstDrawMs);
+    console.log(`the page loads ${loadedFiles} files, ${(loadedBytes / 1024).toFixed(0)} KiB ` +
+                `(as served, uncompressed)`);
     const menu = await expectCanvas(page, expected.menu, "menu");
     const colours = new Set();
     for (let n = 0; n < menu.rgba.length; n += 4) {
@@ -204,8 +215,26 @@ async function main() {
     if (shown !== "0000aa ffffff") fail(`the menu shows the colours ${shown}, not white on blue`);
     const [r, g, b] = colourAt(menu, 20, 20);  // a blank inside the frame
     if (!(r === 0 && g === 0 && b === 170)) fail(`menu background ${r},${g},${b} is not blue`);
-    const scale = await page.$eval("#screen", (c) => c.getBoundingClientRect().width / 640);
-    if (scale !== Math.floor(scale)) fail(`the canvas is scaled by ${scale}, not a whole factor`);
+    // A whole factor of device pixels that fits, centred, following the window's size. (The
+    // browser's emulation of another pixel density changes it without the events a real change
+    // of screen gives, so the density changes here along with the size.)
+    const fits = [[1400, 900, 1, 2], [2000, 1250, 1, 3], [1100, 760, 2, 1.5], [1000, 700, 1, 1]];
+    for (const [width, height, deviceScaleFactor, factor] of fits) {
+      await page.setViewport({ width, height, deviceScaleFactor, hasTouch: true });
+      await page.waitForFunction(  // the page hears of the new size a moment later
+        (w) => document.getElementById("screen").getBoundingClientRect().width === w,
+        { timeout: 2000 }, 640 * factor).catch(() => {});
+      const box = await page.$eval("#screen", (c) => {
+        const r = c.getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height };
+      });
+      if (box.width !== 640 * factor || box.height !== 400 * factor ||
+          box.left * 2 + box.width !== width || box.top * 2 + box.height !== height) {
+        fail(`in a ${width}x${height} window (${deviceScaleFactor} device pixels a pixel) the ` +
+             `canvas is ${box.width}x${box.height} at ${box.left},${box.top}, not ` +
+             `${640 * factor}x${400 * factor} and centred`);
+      }
+    }
 
     // Waiting at the menu: no wake-ups, and processor time next to that of an empty page.
     const pid = browser.process().pid;
@@ -233,13 +262,18 @@ async function main() {
                 `all browser processes ${(cpuAfter - cpuBefore).toFixed(0)} ms of processor time ` +
                 `(${blankCpuMs.toFixed(0)} ms with an empty page)`);
 
-    // Option 2 typed in, against the native screen.
+    // Option 2 typed in, against the native screen; Up is refused by the entry with a beep.
     await page.keyboard.type("2");
+    await page.keyboard.press("ArrowUp");
     await page.keyboard.type("12");
     await page.keyboard.press("Enter");
     await page.keyboard.type("2");
     await page.keyboard.press("Enter");
     await expectCanvas(page, expected.ohms, "option 2 with 12 V and 2 A");
+    const beeps = await page.evaluate(() => window.voltkitBeeps);
+    if (beeps.asked !== 1) fail(`the refused key asked for ${beeps.asked} beeps, not 1`);
+    // The page has had key presses, so the browser lets it play sound.
+    if (beeps.sounded !== 1) fail(`${beeps.sounded} beeps sounded after key presses, not 1`);
 
     // Back to the menu with a key, then a click on option 1's line.
     await page.keyboard.press("x");
@@ -252,6 +286,29 @@ async function main() {
     await page.reload({ waitUntil: "load" });
     await page.waitForFunction(() => document.body.dataset.state === "running", { timeout: 20000 });
     await expectCanvas(page, expected.menu, "menu after a reload");
+
+    // Keys the browser would act on are the program's: at the menu they choose nothing.
+    await page.evaluate(() => {
+      window.keptKeys = [];
+      window.addEventListener("keydown", (e) => window.keptKeys.push(e.defaultPrevented));
+    });
+    await page.keyboard.press("F1");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.press("Tab");
+    await page.keyboard.down("Control");
+    await page.keyboard.press("ArrowLeft");
+    await page.keyboard.up("Control");
+    const kept = await page.evaluate(() => window.keptKeys);
+    // Control's own keydown is left to the browser; F1, Backspace, Tab and Ctrl+Left are kept.
+    if (kept.join() !== "true,true,true,false,true") {
+      fail(`the browser's keys were not all kept for the program: ${kept.join()}`);
+    }
+    await expectCanvas(page, expected.menu, "menu after F1, Backspace, Tab and Ctrl+Left");
+
+    // Pause holds the program until a key, which it drops: the 9 does not quit.
+    await page.keyboard.press("Pause");
+    await page.keyboard.type("9");
+    await expectCanvas(page, expected.menu, "menu after Pause and 9");
 
     // Option 8, against the native PNG; Ctrl+C shows *Break* and ends the program.
     await page.keyboard.type("81");

@@ -1,6 +1,7 @@
 // Delivery of script events to the program, shots at waits, the end and the time out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -13,9 +14,11 @@ namespace {
 
 struct Fixture {
     explicit Fixture(const std::string& script, ScriptOptions options = {})
+        : Fixture(KeyScriptReader(script), options) {}
+    Fixture(KeyScriptReader script, const ScriptOptions& options)
         : devices(
-              parseKeyScript(script), options,
-              [this](Shot&& shot, const TextScreen&) { shots.push_back(std::move(shot)); },
+              std::move(script), options,
+              [this](const Shot& shot, const TextScreen&) { shots.push_back(shot); },
               [this] { return now; }) {}
 
     std::vector<std::string> shotNames() const {
@@ -133,6 +136,69 @@ TEST(ScriptDevices, AProgramThatStopsTakingInputWithoutWaitingTimesOut) {
     f.devices.programLeft(f.screen, std::nullopt);
     EXPECT_EQ(f.shotNames(), (std::vector<std::string>{"next timeout"}));
     EXPECT_FALSE(f.shots[0].exitStatus.has_value());
+}
+
+TEST(ScriptDevices, TheTimeOutCountsFromWhenTheScriptHasBeenRead) {
+    ScriptOptions options;
+    options.timeoutSeconds = 2;
+    int notes = 0;
+    options.progressNoted = [&notes] { ++notes; };
+    std::chrono::steady_clock::time_point now{};
+    const std::string script = "ab";
+    std::size_t at = 0;
+    // Each read of the script returns 3 s after the one before, as from a slow pipe.
+    auto slowPipe = [&](char* buffer, std::size_t) {
+        now += std::chrono::seconds(3);
+        if (at == script.size()) return std::size_t{0};
+        buffer[0] = script[at++];
+        return std::size_t{1};
+    };
+    ScriptDevices devices(
+        KeyScriptReader(slowPipe), options, [](const Shot&, const TextScreen&) {},
+        [&now] { return now; });
+    const int notesAfterDelivery = notes;
+    EXPECT_GT(notesAfterDelivery, 0);
+    EXPECT_EQ(devices.takeKey(), "a");
+    EXPECT_EQ(devices.takeKey(), "b");
+    EXPECT_GT(notes, notesAfterDelivery);
+}
+
+TEST(ScriptDevices, AnEndlessScriptIsReadOnlyAsFarAsTheQueueHolds) {
+    std::size_t bytesRead = 0;
+    Fixture f(KeyScriptReader([&](char* buffer, std::size_t size) {
+                  std::fill_n(buffer, size, 'x');
+                  bytesRead += size;
+                  return size;
+              }),
+              {});
+    const std::size_t bound = typedAheadLimit + 2 * 64 * 1024;
+    EXPECT_LT(bytesRead, bound);
+    for (int i = 0; i < 100000; ++i) ASSERT_EQ(f.devices.takeKey(), "x");
+    EXPECT_LT(bytesRead, bound + 100000);
+}
+
+// What lies behind a full queue: a break is seen once keys have been taken, a discard drops the
+// keys still in the script too, and a wait that takes no keys sees the pointer change after them.
+TEST(ScriptDevices, BehindAFullQueue) {
+    const std::string keys(typedAheadLimit + 3, 'x');
+    Fixture broken(keys + "{Break}");
+    EXPECT_FALSE(broken.devices.takeBreak());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(broken.devices.takeKey(), "x");
+    EXPECT_TRUE(broken.devices.takeBreak());
+
+    Fixture discarded(keys + "{Break}{Shot s}y");
+    discarded.devices.discardKeys();
+    EXPECT_EQ(discarded.devices.takeKey(), "");
+    EXPECT_TRUE(discarded.devices.takeBreak());
+    discarded.devices.idle(discarded.screen);
+    EXPECT_EQ(discarded.shotNames(), (std::vector<std::string>{"s running"}));
+    EXPECT_EQ(discarded.devices.takeKey(), "y");
+
+    Fixture pressed("{Press 1 1}" + keys + "{Release}");
+    EXPECT_EQ(pressed.devices.pointerRead().buttons, 1);
+    pressed.devices.idle(pressed.screen);
+    EXPECT_EQ(pressed.devices.pointerRead().buttons, 0);
+    EXPECT_EQ(pressed.devices.takeKey(), "x");
 }
 
 }  // namespace

@@ -177,6 +177,15 @@
   canvas.addEventListener("contextmenu", (event) => event.preventDefault());
 
   window.addEventListener("resize", layout);
+  // Moving to a screen of another pixel density changes the ratio without a resize.
+  function watchRatio() {
+    const ratio = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    ratio.addEventListener("change", () => {
+      layout();
+      watchRatio();
+    }, { once: true });
+  }
+  watchRatio();
   restart.addEventListener("click", () => window.location.reload());
 
   function showNotice(text) {
@@ -195,7 +204,8 @@
     },
     waitForEvent(timeoutMs) {
       if (queue.length) return Promise.resolve();
-      // Seen by the tests: how often the program slept, and whether it sleeps now.
+      // Seen by the tests, as the beeps are: how often the program slept, and whether it sleeps
+      // now.
       window.voltkitWaits += 1;
       document.body.dataset.waiting = "yes";
       return new Promise((resolve) => {
@@ -222,8 +232,10 @@
       }
     },
     beep() {
+      window.voltkitBeeps.asked += 1;
       // Silent until the page has had a key or a click: browsers start sound only then.
       if (!audio || audio.state !== "running") return;
+      window.voltkitBeeps.sounded += 1;
       const start = audio.currentTime;
       const end = start + beepSeconds;
       const tone = audio.createOscillator();
@@ -250,6 +262,7 @@
   };
 
   window.voltkitWaits = 0;
+  window.voltkitBeeps = { asked: 0, sounded: 0 };
   layout();
   clearKeyboard();
   window.Module = {
