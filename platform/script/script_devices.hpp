@@ -12,6 +12,7 @@
 #include "console/devices.hpp"
 #include "platform/script/script_parser.hpp"
 #include "platform/script/script_runner.hpp"
+#include "platform/script/thread_running_time.hpp"
 
 namespace vk {
 
@@ -25,10 +26,13 @@ struct ScriptStop {};
 
 class ScriptDevices final : public Devices {
   public:
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // The time the program has run: by default the processor time of the thread that makes the
+    // devices, which is the thread that plays the program, so that a program kept waiting by a
+    // loaded machine does not time out.
+    using Clock = std::function<std::chrono::nanoseconds()>;
 
     ScriptDevices(KeyScriptReader script, const ScriptOptions& options, ShotTaken taken,
-                  Clock clock = std::chrono::steady_clock::now);
+                  Clock clock = ThreadRunningTime());
 
     std::string takeKey() override;
     bool takeBreak() override;
@@ -88,7 +92,7 @@ class ScriptDevices final : public Devices {
     PointerReading reading_;
     long beeps_ = 0;
     Stop stop_ = Stop::none;
-    std::chrono::steady_clock::time_point lastProgress_;
+    std::chrono::nanoseconds lastProgress_{};
 };
 
 }  // namespace vk

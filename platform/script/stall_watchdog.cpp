@@ -13,16 +13,10 @@ constexpr bool haveThreads = false;
 constexpr bool haveThreads = true;
 #endif
 
-std::int64_t nowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
 StallWatchdog::StallWatchdog(std::chrono::milliseconds limit, Fire fire)
-    : limit_(limit), fire_(std::move(fire)), lastProgressNs_(nowNs()) {
+    : limit_(limit), fire_(std::move(fire)), lastProgressNs_(runningTime_().count()) {
     if (!haveThreads) return;
     try {
         thread_ = std::thread([this] { watch(); });
@@ -41,7 +35,7 @@ StallWatchdog::~StallWatchdog() {
 }
 
 void StallWatchdog::noteProgress() {
-    lastProgressNs_.store(nowNs(), std::memory_order_relaxed);
+    lastProgressNs_.store(runningTime_().count(), std::memory_order_relaxed);
 }
 
 StallWatchdog::Hold::Hold(StallWatchdog& watchdog) : watchdog_(watchdog) {
@@ -60,7 +54,8 @@ void StallWatchdog::watch() {
     std::unique_lock lock(mutex_);
     while (!doneChanged_.wait_for(lock, interval, [this] { return done_; })) {
         if (holds_.load(std::memory_order_relaxed) > 0) continue;
-        if (nowNs() - lastProgressNs_.load(std::memory_order_relaxed) > limitNs) {
+        if (runningTime_.exact().count() - lastProgressNs_.load(std::memory_order_relaxed) >
+            limitNs) {
             fire_();
             return;
         }

@@ -1,8 +1,10 @@
 #pragma once
 // A watch on the program's thread from a thread of its own: it fires when the program has taken
 // no input for a given time, which the scripted devices cannot see when the program stops
-// calling them at all. Time the driver spends on its own reading and writing does not count.
-// Without threads (a WebAssembly build without them) it watches nothing.
+// calling them at all. The time is the processor time of the thread that makes the watchdog
+// (the program's), so a loaded machine that keeps that thread from running is no stall. Time
+// the driver spends on its own reading and writing does not count. Without threads (a
+// WebAssembly build without them) it watches nothing.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +12,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include "platform/script/thread_running_time.hpp"
 
 namespace vk {
 
@@ -44,6 +48,9 @@ class StallWatchdog {
 
     const std::chrono::milliseconds limit_;
     Fire fire_;
+    // Read for a note on the watched thread, exactly on the watchdog's own: a note is never
+    // behind, so the stall is never taken for longer than it is.
+    ThreadRunningTime runningTime_;
     std::atomic<std::int64_t> lastProgressNs_;
     std::atomic<int> holds_{0};
     std::mutex mutex_;

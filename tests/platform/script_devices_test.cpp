@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/text_screen.hpp"
@@ -27,7 +28,7 @@ struct Fixture {
         return names;
     }
 
-    std::chrono::steady_clock::time_point now{};
+    std::chrono::nanoseconds now{};
     std::vector<Shot> shots;
     TextScreen screen;
     ScriptDevices devices;
@@ -138,12 +139,49 @@ TEST(ScriptDevices, AProgramThatStopsTakingInputWithoutWaitingTimesOut) {
     EXPECT_FALSE(f.shots[0].exitStatus.has_value());
 }
 
+// The devices' own clock, the running time of the thread that plays the program.
+TEST(ScriptDevices, TheTimeOutCountsTheTimeTheProgramRunsNotTheTimeItIsKeptWaiting) {
+    ScriptOptions options;
+    options.timeoutSeconds = 0.2;
+    int notes = 0;
+    // After the first key is taken the thread is kept from running for longer than the time
+    // out, as on a loaded machine.
+    options.progressNoted = [&notes] {
+        if (++notes == 2) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    std::vector<Shot> shots;
+    TextScreen screen;
+    ScriptDevices devices(KeyScriptReader(std::string("ab")), options,
+                          [&](const Shot& shot, const TextScreen&) { shots.push_back(shot); });
+    EXPECT_EQ(devices.takeKey(), "a");
+    EXPECT_EQ(devices.takeKey(), "b");
+    EXPECT_THROW(devices.idle(screen), ScriptStop);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].state, "running");
+
+    // A program that runs on without taking input still times out.
+    ScriptDevices spinning(KeyScriptReader(std::string("a")), options,
+                           [&](const Shot& shot, const TextScreen&) { shots.push_back(shot); });
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool stopped = false;
+    while (!stopped && std::chrono::steady_clock::now() < patience) {
+        try {
+            spinning.takeBreak();
+        } catch (const ScriptStop&) {
+            stopped = true;
+        }
+    }
+    EXPECT_TRUE(stopped);
+    spinning.programLeft(screen, std::nullopt);
+    EXPECT_EQ(shots.back().state, "timeout");
+}
+
 TEST(ScriptDevices, TheTimeOutCountsFromWhenTheScriptHasBeenRead) {
     ScriptOptions options;
     options.timeoutSeconds = 2;
     int notes = 0;
     options.progressNoted = [&notes] { ++notes; };
-    std::chrono::steady_clock::time_point now{};
+    std::chrono::nanoseconds now{};
     const std::string script = "ab";
     std::size_t at = 0;
     // Each read of the script returns 3 s after the one before, as from a slow pipe.

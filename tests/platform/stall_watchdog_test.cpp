@@ -1,5 +1,6 @@
-// The watchdog fires on a stall: no progress for its limit while the driver is not held up by
-// its own reading or writing. A long run that keeps making progress is left alone.
+// The watchdog fires on a stall: no progress for its limit of the watched thread's running time
+// while the driver is not held up by its own reading or writing. A long run that keeps making
+// progress is left alone, and so is a thread that does not run.
 #include "platform/script/stall_watchdog.hpp"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Watches the thread that makes it, as the driver watches the program's.
 struct Watched {
     explicit Watched(std::chrono::milliseconds limit) : watchdog(limit, [this] { fired = true; }) {}
 
-    // Waits up to `patience` for the watchdog to fire.
+    // Runs on, without taking input, until the watchdog fires or `patience` has passed.
     bool firesWithin(std::chrono::milliseconds patience) const {
         const auto end = std::chrono::steady_clock::now() + patience;
-        while (!fired && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+        while (!fired && std::chrono::steady_clock::now() < end) {
+        }
         return fired;
     }
 
@@ -35,10 +38,7 @@ TEST(StallWatchdog, FiresWhenNothingIsNotedForItsLimit) {
 TEST(StallWatchdog, ProgressKeepsItQuietForAnyLengthOfRun) {
     Watched w(300ms);
     const auto end = std::chrono::steady_clock::now() + 1200ms;
-    while (std::chrono::steady_clock::now() < end) {
-        w.watchdog.noteProgress();
-        std::this_thread::sleep_for(2ms);
-    }
+    while (std::chrono::steady_clock::now() < end) w.watchdog.noteProgress();
     EXPECT_FALSE(w.fired);
     EXPECT_TRUE(w.firesWithin(10s));
 }
@@ -47,8 +47,15 @@ TEST(StallWatchdog, TheDriversOwnReadingAndWritingIsNoStall) {
     Watched w(200ms);
     {
         const StallWatchdog::Hold hold(w.watchdog);
-        std::this_thread::sleep_for(600ms);
+        EXPECT_FALSE(w.firesWithin(600ms));
     }
+    EXPECT_TRUE(w.firesWithin(10s));
+}
+
+// A loaded machine keeps the program's thread from running; that time is not the program's.
+TEST(StallWatchdog, TimeTheWatchedThreadDoesNotRunIsNoStall) {
+    Watched w(100ms);
+    std::this_thread::sleep_for(600ms);
     EXPECT_FALSE(w.fired);
     EXPECT_TRUE(w.firesWithin(10s));
 }

@@ -50,21 +50,14 @@ same_output() {
 }
 
 differences=0
-transient=0
 for script in "${scripts[@]}"; do
     printf '%s' "$script" >"$work/keys"
     same_output && continue
+    differences=$((differences + 1))
     where=$(cmp "$work/soft" "$work/reference" | grep -o 'byte [0-9]*' | grep -o '[0-9]*')
     echo "different output for the script: $(printf '%q' "$script"), from byte ${where:-?}:"
     echo "  soft:      $(tail -c +"$((${where:-1} > 80 ? ${where:-1} - 80 : 1))" "$work/soft" | head -c 160)"
     echo "  reference: $(tail -c +"$((${where:-1} > 80 ? ${where:-1} - 80 : 1))" "$work/reference" | head -c 160)"
-    # A difference that a second run does not repeat does not come from the numbers.
-    if same_output && same_output; then
-        echo "  (not repeated on two more runs)"
-        transient=$((transient + 1))
-    else
-        differences=$((differences + 1))
-    fi
 done
-echo "${#scripts[@]} scripts, $differences with different output, $transient differing once only"
+echo "${#scripts[@]} scripts, $differences with different output"
 [[ $differences -eq 0 ]]
