@@ -1,5 +1,11 @@
 # Build policy in one place: warnings, sanitizers and the layer libraries.
 
+if(EMSCRIPTEN)
+  # Faults and the user break are C++ exceptions; WebAssembly builds leave them off by default.
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+endif()
+
 if(VOLTKIT_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)

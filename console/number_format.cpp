@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <type_traits>
+#include <version>
 
 namespace vk {
 
@@ -34,10 +35,17 @@ struct Magnitude {
 
 Decimal expand(double magnitude) {
     if (magnitude == 0) return {};
-    // to_chars, unlike printf, ignores the locale's decimal point (the terminal sets LC_ALL).
     char buffer[40];
+#ifdef __cpp_lib_to_chars
+    // to_chars, unlike printf, ignores the locale's decimal point (the terminal sets LC_ALL).
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                        std::chars_format::scientific, expansionDigits - 1);
+#else
+    // Standard libraries without a floating-point to_chars (the WebAssembly build's): its C
+    // library's printf is exact as well, and there the locale is always "C".
+    const int length = std::snprintf(buffer, sizeof buffer, "%.*e", expansionDigits - 1, magnitude);
+    const struct { const char* ptr; } written{buffer + length};
+#endif
     // buffer is "d.ddddddddddddddde+XX"
     Decimal decimal;
     decimal.digits.push_back(buffer[0]);

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <version>
 
 #include "console/soft_wide_bits.hpp"
 
@@ -18,6 +19,17 @@ using soft::unpack;
 using soft::Unpacked;
 
 namespace {
+
+// std::bit_cast where the standard library has it; older ones (the WebAssembly build's libc++)
+// get the compiler's builtin that std::bit_cast is made of.
+template <class To, class From>
+To bitCast(const From& from) {
+#ifdef __cpp_lib_bit_cast
+    return std::bit_cast<To>(from);
+#else
+    return __builtin_bit_cast(To, from);
+#endif
+}
 
 constexpr std::uint64_t quietBit = std::uint64_t{1} << 62;
 
@@ -122,10 +134,10 @@ U128 isqrt(U128 n) {
 }  // namespace
 
 SoftWide::SoftWide(float value)
-    : SoftWide(widen<std::uint32_t>(std::bit_cast<std::uint32_t>(value), 24, 8)) {}
+    : SoftWide(widen<std::uint32_t>(bitCast<std::uint32_t>(value), 24, 8)) {}
 
 SoftWide::SoftWide(double value)
-    : SoftWide(widen<std::uint64_t>(std::bit_cast<std::uint64_t>(value), 53, 11)) {}
+    : SoftWide(widen<std::uint64_t>(bitCast<std::uint64_t>(value), 53, 11)) {}
 
 SoftWide SoftWide::fromInteger(bool negative, std::uint64_t magnitude) {
     if (magnitude == 0) return fromBits(false, 0, 0);
@@ -142,11 +154,11 @@ bool SoftWide::isInf() const {
 }
 
 SoftWide::operator float() const {
-    return std::bit_cast<float>(narrow<std::uint32_t>(*this, 24, 8));
+    return bitCast<float>(narrow<std::uint32_t>(*this, 24, 8));
 }
 
 SoftWide::operator double() const {
-    return std::bit_cast<double>(narrow<std::uint64_t>(*this, 53, 11));
+    return bitCast<double>(narrow<std::uint64_t>(*this, 53, 11));
 }
 
 std::int64_t SoftWide::truncated() const {

@@ -47,7 +47,8 @@ class SoftWide {
     // Rounded to nearest, halves to even, with gradual underflow and overflow to infinity.
     explicit operator float() const;
     explicit operator double() const;
-    // Truncated towards zero; a value outside the type's range gives its lowest value.
+    // Truncated towards zero. Outside the 64-bit range (and for NaN) the 64-bit conversion gives
+    // its lowest value, as the x87 unit does; the narrower ones are meant for values in range.
     explicit operator std::int64_t() const { return truncated(); }
     explicit operator std::int32_t() const { return narrowed<std::int32_t>(); }
     explicit operator std::int16_t() const { return narrowed<std::int16_t>(); }

@@ -365,6 +365,10 @@ SoftWide pow(SoftWide x, SoftWide y) {
         if (y.negative()) return infinity(negative);
         return SoftWide::fromBits(negative, 0, 0);
     }
+    if (x.isInf() && y.isFinite()) {
+        return y.negative() ? SoftWide::fromBits(x.negative() && oddWhole, 0, 0)
+                            : infinity(x.negative() && oddWhole);
+    }
     if (x.negative() && !isWhole(y) && y.isFinite()) return invalid();
     // Whole exponents up to 3 in magnitude: products of x or of 1/x, as the x87 library does.
     if (fabs(y) <= SoftWide(3) && isWhole(y)) {

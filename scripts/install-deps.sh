@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages VOLT_KIT needs to build and test, when any are missing.
+# With --web, those of the browser build and its tests instead (Emscripten, Chromium, npm).
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev libpng-dev
           clang clang-format libclang-rt-14-dev tmux console-setup-linux console-data libbenchmark-dev
           zlib1g-dev libsdl2-dev dpkg-dev lintian man-db desktop-file-utils)
+if [ "${1:-}" = "--web" ]; then
+  packages=(emscripten node-acorn chromium)
+  # Debian's nodejs comes without npm; other builds of Node bring their own.
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

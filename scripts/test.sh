@@ -2,7 +2,8 @@
 # Builds and runs every test three times: with -Werror in the Release build users run (so the
 # warnings only its inlining brings out fail here too), then with the software wide real in place
 # of the x87 long double, then under AddressSanitizer and UndefinedBehaviorSanitizer (clang, with
-# the fuzz targets running briefly).
+# the fuzz targets running briefly). The browser build is checked against the first of them
+# (scripts/test-web.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,8 +15,18 @@ cmake -S . -B build-werror -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_WERROR=ON -DVOLT
 cmake --build build-werror -j"$jobs"
 (cd build-werror && ctest --output-on-failure -j"$jobs" </dev/null)
 
-echo "== build-soft: g++ Release with the software wide real"
+echo "== build-web: the browser build (Emscripten) against build-werror, in Node and Chromium"
+web_status=0
+scripts/test-web.sh build-werror </dev/null || web_status=$?
+if [ "$web_status" -eq 77 ]; then
+  echo "build-web: skipped"
+elif [ "$web_status" -ne 0 ]; then
+  exit "$web_status"
+fi
+
+echo "== build-soft: g++ Release with the software wide real, each benchmark run once"
 cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_WERROR=ON -DVOLTKIT_SOFT_WIDE=ON \
+      -DVOLTKIT_BENCH=ON \
       -DVOLTKIT_REFERENCE_BUILD="$PWD/build-werror" \
       -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc >/dev/null
 cmake --build build-soft -j"$jobs"

@@ -1,5 +1,7 @@
 #include "platform/script/script_devices.hpp"
 
+#include <limits>
+
 #include "platform/script/script_shot.hpp"
 
 namespace vk {
@@ -10,29 +12,63 @@ constexpr int unitsPerCell = 8;
 // What a mouse driver's reset answers when it is installed.
 constexpr int driverPresent = -1;
 
+constexpr std::size_t noLimit = std::numeric_limits<std::size_t>::max();
+
+constexpr std::uint16_t extendedKey = 256;
+
+std::uint16_t queuedKey(const std::string& key) {
+    if (key.size() == 2)
+        return static_cast<std::uint16_t>(extendedKey + static_cast<unsigned char>(key[1]));
+    return static_cast<unsigned char>(key[0]);
+}
+
+std::string keyText(std::uint16_t key) {
+    if (key >= extendedKey) return std::string{'\0', static_cast<char>(key - extendedKey)};
+    return std::string(1, static_cast<char>(key));
+}
+
 }  // namespace
 
-ScriptDevices::ScriptDevices(std::vector<ScriptEvent> events, const ScriptOptions& options,
-                             ShotTaken taken, Clock clock)
-    : events_(std::move(events)),
+ScriptDevices::ScriptDevices(KeyScriptReader script, const ScriptOptions& options, ShotTaken taken,
+                             Clock clock)
+    : script_(std::move(script)),
       pointer_(options.pointer),
       timeout_(options.timeoutSeconds),
       taken_(std::move(taken)),
-      clock_(std::move(clock)) {
-    noteProgress();
-    deliverKeys();
+      clock_(std::move(clock)),
+      progressNoted_(options.progressNoted) {
+    deliverKeys(typedAheadLimit);
 }
 
-bool ScriptDevices::nextIsPointer() const {
-    return !atEnd() && nextEvent().kind == ScriptEventKind::pointer;
+const ScriptEvent* ScriptDevices::upcoming() {
+    if (!upcoming_) upcoming_ = script_.next();
+    return upcoming_ ? &*upcoming_ : nullptr;
 }
 
-void ScriptDevices::deliverKeys() {
-    for (; !atEnd(); ++next_) {
-        const ScriptEvent& event = nextEvent();
-        switch (event.kind) {
+bool ScriptDevices::holdsBack(const ScriptEvent& event) const {
+    return event.kind == ScriptEventKind::shot ||
+           (event.kind == ScriptEventKind::pointer && pointer_);
+}
+
+bool ScriptDevices::upcomingIs(ScriptEventKind kind) {
+    const ScriptEvent* event = upcoming();
+    return event && event->kind == kind;
+}
+
+void ScriptDevices::noteProgress() {
+    lastProgress_ = clock_();
+    if (progressNoted_) progressNoted_();
+}
+
+// Reading the script counts as progress once it has been read, so a slow script is not taken
+// for a program that stopped.
+void ScriptDevices::deliverKeys(std::size_t limit) {
+    while (keys_.size() + pauses_.size() < limit) {
+        const ScriptEvent* event = upcoming();
+        if (!event || holdsBack(*event)) break;
+        switch (event->kind) {
             case ScriptEventKind::key:
-                keys_.push_back(event.key);
+                keys_.push_back(queuedKey(event->key));
                 break;
             case ScriptEventKind::userBreak:
                 ++breaks_;
@@ -40,27 +76,25 @@ void ScriptDevices::deliverKeys() {
             case ScriptEventKind::pause:
                 pauses_.push_back(keys_.size());
                 break;
-            case ScriptEventKind::pointer:
-                // Without a pointer driver the script's pointer actions are passed over.
-                if (pointer_) return;
-                break;
+            case ScriptEventKind::pointer:  // without a pointer driver: passed over
             case ScriptEventKind::shot:
-                return;
+                break;
         }
+        passUpcoming();
     }
+    noteProgress();
 }
 
 void ScriptDevices::applyPointerChange() {
-    const ScriptEvent& event = nextEvent();
+    const ScriptEvent& event = *upcoming();
     if (event.moveTo) {
         reading_.x = (event.moveTo->column - 1) * unitsPerCell;
         reading_.y = (event.moveTo->row - 1) * unitsPerCell;
     }
     reading_.buttons |= event.press;
     if (event.release) reading_.buttons = 0;
-    ++next_;
-    noteProgress();
-    deliverKeys();
+    passUpcoming();
+    deliverKeys(typedAheadLimit);
 }
 
 std::string ScriptDevices::takeKey() {
@@ -74,12 +108,12 @@ std::string ScriptDevices::takeKey() {
 }
 
 std::string ScriptDevices::takeQueuedKey(std::size_t index) {
-    std::string key = std::move(keys_[index]);
+    std::string key = keyText(keys_[index]);
     keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(index));
     for (std::size_t& before : pauses_) {
         if (before > index) --before;
     }
-    noteProgress();
+    deliverKeys(typedAheadLimit);
     return key;
 }
 
@@ -102,6 +136,12 @@ void ScriptDevices::discardKeys() {
     keys_.clear();
     for (std::size_t& before : pauses_) before = 0;
     if (keysBeforePause_) keysBeforePause_ = 0;
+    // The keys still waiting in the script behind the queue were typed ahead too.
+    for (const ScriptEvent* event = upcoming(); event && !holdsBack(*event); event = upcoming()) {
+        if (event->kind == ScriptEventKind::userBreak) ++breaks_;
+        if (event->kind == ScriptEventKind::pause) pauses_.push_back(0);
+        passUpcoming();
+    }
 }
 
 int ScriptDevices::pointerReset() {
@@ -122,7 +162,9 @@ PointerReading ScriptDevices::pointerRead() {
     checkTime();
     if (!pointer_) return {};
     // A pointer change waits until the keys typed before it have been taken.
-    if (nextIsPointer() && keys_.empty() && breaks_ == 0 && pauses_.empty()) applyPointerChange();
+    if (keys_.empty() && breaks_ == 0 && pauses_.empty() && upcomingIs(ScriptEventKind::pointer)) {
+        applyPointerChange();
+    }
     return reading_;
 }
 
@@ -133,30 +175,32 @@ void ScriptDevices::beep() {
 
 void ScriptDevices::idle(const TextScreen& screen) {
     if (stop_ != Stop::none) throw ScriptStop{};
-    noteProgress();
-    if (nextIsPointer()) {
+    // A wait that takes none of the queued keys sees what comes after them.
+    deliverKeys(noLimit);
+    if (upcomingIs(ScriptEventKind::pointer)) {
         // A wait that does not take the waiting keys still sees the pointer change.
         applyPointerChange();
         return;
     }
-    if (atEnd()) {
+    const ScriptEvent* event = upcoming();
+    if (!event) {
         takeShot("end", screen, "running", std::nullopt);
         stop(Stop::endOfScript);
     }
-    if (nextEvent().kind == ScriptEventKind::shot) {
-        takeShot(nextEvent().shotName, screen, "running", std::nullopt);
-        ++next_;
+    if (event->kind == ScriptEventKind::shot) {
+        takeShot(event->shotName, screen, "running", std::nullopt);
+        passUpcoming();
     }
-    deliverKeys();
+    deliverKeys(typedAheadLimit);
 }
 
 void ScriptDevices::programLeft(const TextScreen& screen, std::optional<int> status) {
     if (stop_ == Stop::endOfScript) return;
     if (stop_ == Stop::timeout) {
         std::string name = "end";
-        for (std::size_t i = next_; i < events_.size(); ++i) {
-            if (events_[i].kind == ScriptEventKind::shot) {
-                name = events_[i].shotName;
+        for (const ScriptEvent* event = upcoming(); event; passUpcoming(), event = upcoming()) {
+            if (event->kind == ScriptEventKind::shot) {
+                name = event->shotName;
                 break;
             }
         }
@@ -164,9 +208,9 @@ void ScriptDevices::programLeft(const TextScreen& screen, std::optional<int> sta
         return;
     }
     if (!status) return;
-    for (; !atEnd(); ++next_) {
-        if (nextEvent().kind == ScriptEventKind::shot) {
-            takeShot(nextEvent().shotName, screen, "exited", status);
+    for (const ScriptEvent* event = upcoming(); event; passUpcoming(), event = upcoming()) {
+        if (event->kind == ScriptEventKind::shot) {
+            takeShot(event->shotName, screen, "exited", status);
         }
     }
     takeShot("end", screen, "exited", status);

@@ -3,17 +3,22 @@
 // the shots it asks for.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "console/devices.hpp"
 #include "platform/script/script_parser.hpp"
 #include "platform/script/script_runner.hpp"
+#include "platform/script/thread_running_time.hpp"
 
 namespace vk {
+
+// Keys and pauses typed ahead that are read from the script and queued; the rest of the script
+// waits until the program takes some. Only a wait that takes none of them lets more in.
+inline constexpr std::size_t typedAheadLimit = std::size_t{1} << 20;
 
 // Thrown from a device call to end the program: at the end of the script, or on a time out.
 // It is neither a fault nor a user break, so it passes through the whole program.
@@ -21,11 +26,13 @@ struct ScriptStop {};
 
 class ScriptDevices final : public Devices {
   public:
-    using ShotTaken = std::function<void(Shot&&, const TextScreen&)>;
-    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    // The time the program has run: by default the processor time of the thread that makes the
+    // devices, which is the thread that plays the program, so that a program kept waiting by a
+    // loaded machine does not time out.
+    using Clock = std::function<std::chrono::nanoseconds()>;
 
-    ScriptDevices(std::vector<ScriptEvent> events, const ScriptOptions& options, ShotTaken taken,
-                  Clock clock = std::chrono::steady_clock::now);
+    ScriptDevices(KeyScriptReader script, const ScriptOptions& options, ShotTaken taken,
+                  Clock clock = ThreadRunningTime());
 
     std::string takeKey() override;
     bool takeBreak() override;
@@ -48,28 +55,35 @@ class ScriptDevices final : public Devices {
   private:
     enum class Stop { none, endOfScript, timeout };
 
-    bool atEnd() const { return next_ == events_.size(); }
-    const ScriptEvent& nextEvent() const { return events_[next_]; }
-    bool nextIsPointer() const;
-    // Delivers keys, breaks and pauses up to the next pointer change or shot.
-    void deliverKeys();
+    // The next event not yet delivered, read from the script when it is first needed; none at
+    // the end of the script.
+    const ScriptEvent* upcoming();
+    void passUpcoming() { upcoming_.reset(); }
+    bool upcomingIs(ScriptEventKind kind);
+    // A shot, or a pointer change with a pointer driver: what keys are not delivered past.
+    bool holdsBack(const ScriptEvent& event) const;
+    // Delivers keys, breaks and pauses up to the next pointer change or shot, while fewer than
+    // `limit` keys and pauses are queued.
+    void deliverKeys(std::size_t limit);
     void applyPointerChange();
     // Takes the queued key at `index`; keys behind it move up, also for pending pauses.
     std::string takeQueuedKey(std::size_t index);
     void takeShot(const std::string& name, const TextScreen& screen, const std::string& state,
                   std::optional<int> status);
     void checkTime();
-    void noteProgress() { lastProgress_ = clock_(); }
+    void noteProgress();
     [[noreturn]] void stop(Stop reason);
 
-    std::vector<ScriptEvent> events_;
-    std::size_t next_ = 0;
+    KeyScriptReader script_;
+    std::optional<ScriptEvent> upcoming_;
     bool pointer_;
     std::chrono::duration<double> timeout_;
     ShotTaken taken_;
     Clock clock_;
+    std::function<void()> progressNoted_;
 
-    std::deque<std::string> keys_;
+    // Queued keys: an ordinary code, or 256 + the scan code of an extended key.
+    std::deque<std::uint16_t> keys_;
     int breaks_ = 0;
     // For each Pause not yet noticed: how many queued keys were typed before it.
     std::deque<std::size_t> pauses_;
@@ -78,7 +92,7 @@ class ScriptDevices final : public Devices {
     PointerReading reading_;
     long beeps_ = 0;
     Stop stop_ = Stop::none;
-    std::chrono::steady_clock::time_point lastProgress_;
+    std::chrono::nanoseconds lastProgress_{};
 };
 
 }  // namespace vk

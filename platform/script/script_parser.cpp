@@ -5,7 +5,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
+#include "console/characters.hpp"
 #include "console/cp437.hpp"
 #include "platform/script/script_runner.hpp"
 
@@ -58,61 +60,16 @@ constexpr int columnCount = 80;
 
 enum Button { left = 1, right = 2, middle = 4 };
 
-struct Character {
-    char32_t code;
-    int line;
-    int column;
-};
-
 [[noreturn]] void fail(int line, int column, std::string_view message) {
     throw ScriptError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
                       std::string(message));
 }
 
-std::vector<Character> decodeUtf8(std::string_view text) {
-    std::vector<Character> characters;
-    int line = 1;
-    int column = 1;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int length = 0;
-        char32_t code = 0;
-        if (lead < 0x80) {
-            length = 1;
-            code = lead;
-        } else if (lead >= 0xC2 && lead < 0xE0) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead < 0xF0) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead < 0xF5) {
-            length = 4;
-            code = lead & 0x07;
-        } else {
-            fail(line, column, "not UTF-8");
-        }
-        if (i + static_cast<std::size_t>(length) > text.size()) fail(line, column, "not UTF-8");
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) fail(line, column, "not UTF-8");
-            code = (code << 6) | (next & 0x3F);
-        }
-        const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            fail(line, column, "not UTF-8");
-        }
-        characters.push_back({code, line, column});
-        i += static_cast<std::size_t>(length);
-        if (code == U'\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return characters;
+// The script's own text in a message, cut to a readable length.
+std::string echo(std::string_view text) {
+    constexpr std::size_t shown = 40;
+    if (text.size() <= shown) return std::string(text);
+    return std::string(text.substr(0, shown)) + "...";
 }
 
 std::string lowerCase(std::string_view text) {
@@ -159,11 +116,12 @@ std::optional<ScriptEvent> namedKeyEvent(std::string_view name) {
 
 class BraceReader {
   public:
-    BraceReader(const Character& open, std::string_view text) : open_(open), text_(text) {}
+    BraceReader(int line, int column, std::string_view text)
+        : openLine_(line), openColumn_(column), text_(text) {}
 
     std::vector<ScriptEvent> events() {
         const std::vector<std::string> words = splitWords(text_);
-        if (words.empty()) fail(open_.line, open_.column, "empty {}");
+        if (words.empty()) fail(openLine_, openColumn_, "empty {}");
         const std::string command = lowerCase(words[0]);
         const std::vector<std::string> args(words.begin() + 1, words.end());
         if (command == "click") {
@@ -175,18 +133,18 @@ class BraceReader {
             return {pointer(at, button, false)};
         }
         if (command == "release") {
-            if (!args.empty()) fail(open_.line, open_.column, "{Release} takes nothing");
+            if (!args.empty()) fail(openLine_, openColumn_, "{Release} takes nothing");
             return {pointer(std::nullopt, 0, true)};
         }
         if (command == "move") {
-            if (args.size() != 2) fail(open_.line, open_.column, "expected {Move R C}");
+            if (args.size() != 2) fail(openLine_, openColumn_, "expected {Move R C}");
             return {pointer(position(args[0], args[1]), 0, false)};
         }
         if (command == "shot") return {shot(args)};
         if (args.empty()) {
             if (auto key = namedKeyEvent(words[0])) return {*key};
         }
-        fail(open_.line, open_.column, "unknown key name {" + std::string(text_) + "}");
+        fail(openLine_, openColumn_, "unknown key name {" + echo(text_) + "}");
     }
 
   private:
@@ -202,8 +160,9 @@ class BraceReader {
         int value = 0;
         const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (error != std::errc{} || end != word.data() + word.size() || value < 1 || value > last) {
-            fail(open_.line, open_.column,
-                 std::string(what) + " must be 1 to " + std::to_string(last) + ", not " + word);
+            fail(openLine_, openColumn_,
+                 std::string(what) + " must be 1 to " + std::to_string(last) + ", not " +
+                     echo(word));
         }
         return value;
     }
@@ -215,7 +174,7 @@ class BraceReader {
     std::pair<TextPosition, int> place(const std::vector<std::string>& args,
                                        std::string_view form) const {
         if (args.size() != 2 && args.size() != 3) {
-            fail(open_.line, open_.column, "expected " + std::string(form));
+            fail(openLine_, openColumn_, "expected " + std::string(form));
         }
         int button = left;
         if (args.size() == 3) {
@@ -227,89 +186,183 @@ class BraceReader {
             } else if (name == "middle") {
                 button = middle;
             } else {
-                fail(open_.line, open_.column, "unknown button " + args[2]);
+                fail(openLine_, openColumn_, "unknown button " + echo(args[2]));
             }
         }
         return {position(args[0], args[1]), button};
     }
 
     ScriptEvent shot(const std::vector<std::string>& args) const {
-        if (args.size() != 1) fail(open_.line, open_.column, "expected {Shot NAME}");
+        if (args.size() != 1) fail(openLine_, openColumn_, "expected {Shot NAME}");
         const std::string& name = args[0];
-        const bool valid = std::all_of(name.begin(), name.end(), [](unsigned char c) {
-            return std::isalnum(c) || c == '-' || c == '_' || c == '.';
+        const bool valid = std::all_of(name.begin(), name.end(), [](char c) {
+            return isLetter(c) || isDigit(c) || c == '-' || c == '_' || c == '.';
         });
         if (!valid) {
-            fail(open_.line, open_.column,
-                 "a shot name is letters, digits, '-', '_' and '.', not " + name);
+            fail(openLine_, openColumn_,
+                 "a shot name is letters, digits, '-', '_' and '.', not " + echo(name));
         }
         ScriptEvent event = kindEvent(ScriptEventKind::shot);
         event.shotName = name;
         return event;
     }
 
-    Character open_;
+    int openLine_;
+    int openColumn_;
     std::string_view text_;
 };
 
-ScriptEvent typed(const Character& character) {
-    if (character.code == 0) fail(character.line, character.column, "character 0 cannot be typed");
-    if (character.code < 0x80) return keyEvent(std::string(1, static_cast<char>(character.code)));
-    const std::optional<std::uint8_t> code = unicodeToCp437(character.code);
-    if (!code || *code == 0) {
-        fail(character.line, character.column, "character has no code page 437 code");
-    }
+ScriptEvent typed(char32_t character, int line, int column) {
+    if (character == 0) fail(line, column, "character 0 cannot be typed");
+    if (character < 0x80) return keyEvent(std::string(1, static_cast<char>(character)));
+    const std::optional<std::uint8_t> code = unicodeToCp437(character);
+    if (!code || *code == 0) fail(line, column, "character has no code page 437 code");
     return keyEvent(std::string(1, static_cast<char>(*code)));
 }
 
 }  // namespace
 
-std::vector<ScriptEvent> parseKeyScript(std::string_view script) {
-    const std::vector<Character> characters = decodeUtf8(script);
-    std::vector<ScriptEvent> events;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        const Character& c = characters[i];
-        const bool doubled = i + 1 < characters.size() && characters[i + 1].code == c.code;
-        switch (c.code) {
+KeyScriptReader::KeyScriptReader(ScriptBytes bytes) : bytes_(std::move(bytes)) {}
+
+KeyScriptReader::KeyScriptReader(std::string script)
+    : buffer_(std::move(script)), end_(buffer_.size()), ended_(true) {}
+
+bool KeyScriptReader::haveBytes(std::size_t count) {
+    constexpr std::size_t chunk = 64 * 1024;
+    while (end_ - position_ < count && !ended_) {
+        // What is left is less than one character: it moves to the front.
+        std::memmove(buffer_.data(), buffer_.data() + position_, end_ - position_);
+        end_ -= position_;
+        position_ = 0;
+        if (buffer_.size() < chunk) buffer_.resize(chunk);
+        const std::size_t got = bytes_(buffer_.data() + end_, chunk - end_);
+        end_ += got;
+        ended_ = got == 0;
+    }
+    return end_ - position_ >= count;
+}
+
+std::optional<KeyScriptReader::Character> KeyScriptReader::decodeCharacter() {
+    if (!haveBytes(1)) return std::nullopt;
+    const auto lead = static_cast<unsigned char>(buffer_[position_]);
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead < 0x80) {
+        length = 1;
+        code = lead;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        fail(line_, column_, "not UTF-8");
+    }
+    if (!haveBytes(length)) fail(line_, column_, "not UTF-8");
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(buffer_[position_ + k]);
+        if ((next & 0xC0) != 0x80) fail(line_, column_, "not UTF-8");
+        code = (code << 6) | (next & 0x3Fu);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        fail(line_, column_, "not UTF-8");
+    }
+    const Character character{code, line_, column_};
+    position_ += length;
+    if (code == U'\n') {
+        ++line_;
+        column_ = 1;
+    } else {
+        ++column_;
+    }
+    return character;
+}
+
+std::optional<KeyScriptReader::Character> KeyScriptReader::peekCharacter() {
+    if (!peeked_) peeked_ = decodeCharacter();
+    return peeked_;
+}
+
+std::optional<KeyScriptReader::Character> KeyScriptReader::takeCharacter() {
+    std::optional<Character> character = peekCharacter();
+    peeked_.reset();
+    return character;
+}
+
+void KeyScriptReader::readBrace(const Character& open) {
+    std::string inside;
+    bool tooLong = false;
+    for (;;) {
+        const std::optional<Character> c = takeCharacter();
+        if (!c) fail(open.line, open.column, "'{' without its '}'");
+        if (c->code == U'}') break;
+        if (c->code == U'{' || c->code == U'\n' || c->code == U'\r' || c->code >= 0x80) {
+            fail(c->line, c->column, "unexpected character inside {...}");
+        }
+        if (inside.size() < maxBraceText) {
+            inside.push_back(static_cast<char>(c->code));
+        } else {
+            tooLong = true;
+        }
+    }
+    if (tooLong) {
+        fail(open.line, open.column,
+             "{...} longer than " + std::to_string(maxBraceText) + " characters: {" + echo(inside) +
+                 "}");
+    }
+    for (ScriptEvent& event : BraceReader(open.line, open.column, inside).events()) {
+        pending_.push_back(std::move(event));
+    }
+}
+
+std::optional<ScriptEvent> KeyScriptReader::next() {
+    while (pending_.empty()) {
+        const std::optional<Character> c = takeCharacter();
+        if (!c) return std::nullopt;
+        switch (c->code) {
             case U'\r':
                 break;
             case U'\n':
-                events.push_back(keyEvent("\r"));
+                pending_.push_back(keyEvent("\r"));
                 break;
-            case U'}':
-                if (!doubled) fail(c.line, c.column, "a lone '}' (type }} for a brace)");
-                events.push_back(keyEvent("}"));
-                ++i;
+            case U'}': {
+                const std::optional<Character> after = peekCharacter();
+                if (!after || after->code != U'}') {
+                    fail(c->line, c->column, "a lone '}' (type }} for a brace)");
+                }
+                takeCharacter();
+                pending_.push_back(keyEvent("}"));
                 break;
+            }
             case U'{': {
-                if (doubled) {
-                    events.push_back(keyEvent("{"));
-                    ++i;
-                    break;
+                const std::optional<Character> after = peekCharacter();
+                if (after && after->code == U'{') {
+                    takeCharacter();
+                    pending_.push_back(keyEvent("{"));
+                } else {
+                    readBrace(*c);
                 }
-                std::string inside;
-                std::size_t close = i + 1;
-                for (; close < characters.size(); ++close) {
-                    const char32_t code = characters[close].code;
-                    if (code == U'}') break;
-                    if (code == U'{' || code == U'\n' || code == U'\r' || code >= 0x80) {
-                        fail(characters[close].line, characters[close].column,
-                             "unexpected character inside {...}");
-                    }
-                    inside.push_back(static_cast<char>(code));
-                }
-                if (close == characters.size()) fail(c.line, c.column, "'{' without its '}'");
-                for (ScriptEvent& event : BraceReader(c, inside).events()) {
-                    events.push_back(std::move(event));
-                }
-                i = close;
                 break;
             }
             default:
-                events.push_back(typed(c));
+                pending_.push_back(typed(c->code, c->line, c->column));
                 break;
         }
     }
+    ScriptEvent event = std::move(pending_.front());
+    pending_.pop_front();
+    return event;
+}
+
+std::vector<ScriptEvent> parseKeyScript(std::string_view script) {
+    KeyScriptReader reader{std::string(script)};
+    std::vector<ScriptEvent> events;
+    while (std::optional<ScriptEvent> event = reader.next()) events.push_back(std::move(*event));
     return events;
 }
 

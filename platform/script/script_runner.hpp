@@ -1,5 +1,5 @@
 #pragma once
-// Runs the whole program from a key script and returns the screens it was asked for.
+// Runs the whole program from a key script and hands over, or returns, the screens it asks for.
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -31,8 +31,8 @@ struct Shot {
 struct ScriptOptions {
     bool pointer = true;
     double timeoutSeconds = 10;
-    // Called for each shot as it is taken, with the screen it shows.
-    std::function<void(const Shot&, const TextScreen&)> shotTaken;
+    // Told each time the program takes input or the script has been read further; may be empty.
+    std::function<void()> progressNoted;
 };
 
 // A bad key script: the message names the line and column.
@@ -41,8 +41,26 @@ class ScriptError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The shots in script order, ending with "end" (state "timeout" when the program stopped
-// taking input without waiting). Throws ScriptError before the program starts.
+// The key script could not be read, or a shot could not be written.
+class ScriptIoError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class KeyScriptReader;
+
+enum class ScriptEnd { played, timedOut };
+
+using ShotTaken = std::function<void(const Shot& shot, const TextScreen& screen)>;
+
+// Plays the script as it is read, handing each shot to `taken` as it is taken and keeping none.
+// The run ends with the shot "end" (state "timeout" when the program stopped taking input without
+// waiting). A bad place in the script throws ScriptError once the events before it are played;
+// what `taken` or the script's reading throws is passed on.
+ScriptEnd playScript(KeyScriptReader script, const ScriptOptions& options, const ShotTaken& taken);
+
+// The shots of a script held in memory, in script order. Throws ScriptError before the program
+// starts.
 std::vector<Shot> runScript(std::string_view script, const ScriptOptions& options = {});
 
 }  // namespace vk

@@ -100,8 +100,9 @@ void writeToTerminal(const char* text, std::size_t length, long limitMs) {
     }
 }
 
-// Handlers must not change their terminal's modes only once its output has drained
-// (TCSAFLUSH): a stalled terminal would hold them forever.
+// The reset text waits a bounded time for the terminal, and the modes are set at once
+// (TCSANOW), not once the output has drained (TCSAFLUSH): a stalled terminal must not keep a
+// signal from ending the program.
 void restoreNow() {
     writeToTerminal(state.reset, state.resetLength, restoreLimitMs);
     tcsetattr(state.fd, TCSANOW, &state.shellModes);

@@ -1,8 +1,10 @@
 // Delivery of script events to the program, shots at waits, the end and the time out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/text_screen.hpp"
@@ -13,9 +15,11 @@ namespace {
 
 struct Fixture {
     explicit Fixture(const std::string& script, ScriptOptions options = {})
+        : Fixture(KeyScriptReader(script), options) {}
+    Fixture(KeyScriptReader script, const ScriptOptions& options)
         : devices(
-              parseKeyScript(script), options,
-              [this](Shot&& shot, const TextScreen&) { shots.push_back(std::move(shot)); },
+              std::move(script), options,
+              [this](const Shot& shot, const TextScreen&) { shots.push_back(shot); },
               [this] { return now; }) {}
 
     std::vector<std::string> shotNames() const {
@@ -24,7 +28,7 @@ struct Fixture {
         return names;
     }
 
-    std::chrono::steady_clock::time_point now{};
+    std::chrono::nanoseconds now{};
     std::vector<Shot> shots;
     TextScreen screen;
     ScriptDevices devices;
@@ -133,6 +137,106 @@ TEST(ScriptDevices, AProgramThatStopsTakingInputWithoutWaitingTimesOut) {
     f.devices.programLeft(f.screen, std::nullopt);
     EXPECT_EQ(f.shotNames(), (std::vector<std::string>{"next timeout"}));
     EXPECT_FALSE(f.shots[0].exitStatus.has_value());
+}
+
+// The devices' own clock, the running time of the thread that plays the program.
+TEST(ScriptDevices, TheTimeOutCountsTheTimeTheProgramRunsNotTheTimeItIsKeptWaiting) {
+    ScriptOptions options;
+    options.timeoutSeconds = 0.2;
+    int notes = 0;
+    // After the first key is taken the thread is kept from running for longer than the time
+    // out, as on a loaded machine.
+    options.progressNoted = [&notes] {
+        if (++notes == 2) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    };
+    std::vector<Shot> shots;
+    TextScreen screen;
+    ScriptDevices devices(KeyScriptReader(std::string("ab")), options,
+                          [&](const Shot& shot, const TextScreen&) { shots.push_back(shot); });
+    EXPECT_EQ(devices.takeKey(), "a");
+    EXPECT_EQ(devices.takeKey(), "b");
+    EXPECT_THROW(devices.idle(screen), ScriptStop);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].state, "running");
+
+    // A program that runs on without taking input still times out.
+    ScriptDevices spinning(KeyScriptReader(std::string("a")), options,
+                           [&](const Shot& shot, const TextScreen&) { shots.push_back(shot); });
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool stopped = false;
+    while (!stopped && std::chrono::steady_clock::now() < patience) {
+        try {
+            spinning.takeBreak();
+        } catch (const ScriptStop&) {
+            stopped = true;
+        }
+    }
+    EXPECT_TRUE(stopped);
+    spinning.programLeft(screen, std::nullopt);
+    EXPECT_EQ(shots.back().state, "timeout");
+}
+
+TEST(ScriptDevices, TheTimeOutCountsFromWhenTheScriptHasBeenRead) {
+    ScriptOptions options;
+    options.timeoutSeconds = 2;
+    int notes = 0;
+    options.progressNoted = [&notes] { ++notes; };
+    std::chrono::nanoseconds now{};
+    const std::string script = "ab";
+    std::size_t at = 0;
+    // Each read of the script returns 3 s after the one before, as from a slow pipe.
+    auto slowPipe = [&](char* buffer, std::size_t) {
+        now += std::chrono::seconds(3);
+        if (at == script.size()) return std::size_t{0};
+        buffer[0] = script[at++];
+        return std::size_t{1};
+    };
+    ScriptDevices devices(
+        KeyScriptReader(slowPipe), options, [](const Shot&, const TextScreen&) {},
+        [&now] { return now; });
+    const int notesAfterDelivery = notes;
+    EXPECT_GT(notesAfterDelivery, 0);
+    EXPECT_EQ(devices.takeKey(), "a");
+    EXPECT_EQ(devices.takeKey(), "b");
+    EXPECT_GT(notes, notesAfterDelivery);
+}
+
+TEST(ScriptDevices, AnEndlessScriptIsReadOnlyAsFarAsTheQueueHolds) {
+    std::size_t bytesRead = 0;
+    Fixture f(KeyScriptReader([&](char* buffer, std::size_t size) {
+                  std::fill_n(buffer, size, 'x');
+                  bytesRead += size;
+                  return size;
+              }),
+              {});
+    const std::size_t bound = typedAheadLimit + 2 * 64 * 1024;
+    EXPECT_LT(bytesRead, bound);
+    for (int i = 0; i < 100000; ++i) ASSERT_EQ(f.devices.takeKey(), "x");
+    EXPECT_LT(bytesRead, bound + 100000);
+}
+
+// What lies behind a full queue: a break is seen once keys have been taken, a discard drops the
+// keys still in the script too, and a wait that takes no keys sees the pointer change after them.
+TEST(ScriptDevices, BehindAFullQueue) {
+    const std::string keys(typedAheadLimit + 3, 'x');
+    Fixture broken(keys + "{Break}");
+    EXPECT_FALSE(broken.devices.takeBreak());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(broken.devices.takeKey(), "x");
+    EXPECT_TRUE(broken.devices.takeBreak());
+
+    Fixture discarded(keys + "{Break}{Shot s}y");
+    discarded.devices.discardKeys();
+    EXPECT_EQ(discarded.devices.takeKey(), "");
+    EXPECT_TRUE(discarded.devices.takeBreak());
+    discarded.devices.idle(discarded.screen);
+    EXPECT_EQ(discarded.shotNames(), (std::vector<std::string>{"s running"}));
+    EXPECT_EQ(discarded.devices.takeKey(), "y");
+
+    Fixture pressed("{Press 1 1}" + keys + "{Release}");
+    EXPECT_EQ(pressed.devices.pointerRead().buttons, 1);
+    pressed.devices.idle(pressed.screen);
+    EXPECT_EQ(pressed.devices.pointerRead().buttons, 0);
+    EXPECT_EQ(pressed.devices.takeKey(), "x");
 }
 
 }  // namespace

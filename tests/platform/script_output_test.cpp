@@ -1,7 +1,11 @@
 // The printed forms of a shot and the voltkit-script executable: options, output, exit status.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -82,8 +86,10 @@ struct DriverRun {
     std::string err;
 };
 
-// Runs the built executable with a script on standard input.
-DriverRun runDriver(const std::string& arguments, const std::string& script) {
+// Runs the built executable with a script on standard input; `redirections` come after those
+// of the standard streams and so replace them.
+DriverRun runDriver(const std::string& arguments, const std::string& script,
+                    const std::string& redirections = "") {
     // Tests run in parallel processes: each run has files of its own.
     static int runs = 0;
     const std::string base = ::testing::TempDir() + "voltkit_script_" +
@@ -91,7 +97,8 @@ DriverRun runDriver(const std::string& arguments, const std::string& script) {
                              std::to_string(++runs);
     { std::ofstream(base + ".keys", std::ios::binary) << script; }
     const std::string command = std::string(VOLTKIT_BINARY_DIR) + "/voltkit-script " + arguments +
-                                " <" + base + ".keys >" + base + ".out 2>" + base + ".err";
+                                " <" + base + ".keys >" + base + ".out 2>" + base + ".err " +
+                                redirections;
     DriverRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -144,7 +151,6 @@ TEST(VoltkitScript, RefusesBadOptionsAndScriptsWithStatusTwo) {
         {"missing value", "--timeout", "", "voltkit-script: --timeout needs a value"},
         {"bad time out", "--timeout soon", "",
          "voltkit-script: --timeout needs a number of seconds above 0, not 'soon'"},
-        {"missing file", "--keys /nonexistent/keys", "", "voltkit-script: cannot read"},
         {"bad script", "", "1\n{Click 0 1}",
          "voltkit-script: line 2, column 1: row must be 1 to 25, not 0"},
     };
@@ -179,10 +185,6 @@ TEST(VoltkitScript, WritesAPngForEveryShot) {
         EXPECT_EQ(word(16), size.width) << size.name;
         EXPECT_EQ(word(20), size.height) << size.name;
     }
-
-    const DriverRun bad = runDriver("--png /nonexistent/dir/p", "81\n1\n1e38\n{Shot g}");
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_TRUE(bad.err.starts_with("voltkit-script: ")) << bad.err;
 }
 
 TEST(VoltkitScript, ATimedOutProgramGivesStateTimeoutAndStatusFour) {
@@ -193,6 +195,85 @@ TEST(VoltkitScript, ATimedOutProgramGivesStateTimeoutAndStatusFour) {
     ASSERT_EQ(out.size(), 26u);
     EXPECT_TRUE(out[0].starts_with("--- menu text 80x25 cursor ")) << out[0];
     EXPECT_TRUE(out[0].ends_with(" timeout")) << out[0];
+}
+
+TEST(VoltkitScript, ABadPlaceInTheScriptEndsThePlayThereWithStatusTwo) {
+    const DriverRun run = runDriver("", "{Shot a}{Nope}9");
+    EXPECT_EQ(run.status, 2);
+    const auto out = lines(run.out);
+    ASSERT_EQ(out.size(), 26u);
+    EXPECT_EQ(out[0], "--- a text 80x25 cursor 15,1 running");
+    EXPECT_EQ(run.err, "voltkit-script: line 1, column 9: unknown key name {Nope}\n");
+}
+
+// The peak resident size in KiB of voltkit-script playing `script`, its output thrown away.
+long peakKib(const std::string& script) {
+    const std::string keys = ::testing::TempDir() + "voltkit_script_peak.keys";
+    { std::ofstream(keys, std::ios::binary) << script; }
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open(keys.c_str(), O_RDONLY);
+        const int out = open("/dev/null", O_WRONLY);
+        dup2(in, 0);
+        dup2(out, 1);
+        const std::string driver = std::string(VOLTKIT_BINARY_DIR) + "/voltkit-script";
+        execl(driver.c_str(), driver.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return usage.ru_maxrss;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+constexpr bool sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool sanitized = false;
+#endif
+
+TEST(VoltkitScript, MemoryDoesNotGrowWithTheScriptOrTheShots) {
+    if (sanitized) GTEST_SKIP() << "the sanitizer's own bookkeeping grows with every allocation";
+    const long small = peakKib("{Shot a}");
+    std::string large(200000, 'x');
+    for (int i = 0; i < 3000; ++i) large += "{Shot s}";
+    EXPECT_LT(peakKib(large), small + 4096) << "small script: " << small << " KiB";
+}
+
+TEST(VoltkitScript, FailedReadsAndWritesGiveStatusThreeAndOneLine) {
+    struct Case {
+        const char* name;
+        std::string arguments;
+        std::string redirections;
+        std::string message;
+    };
+    const std::string graphics = "81\n1\n1e38\n{Shot g}";
+    const Case cases[] = {
+        {"full disk", "", ">/dev/full", "cannot write to standard output: No space left on device"},
+        {"closed output", "", ">&-", "cannot write to standard output: Bad file descriptor"},
+        {"help to a full disk", "--help", ">/dev/full",
+         "cannot write to standard output: No space left on device"},
+        {"closed output, PNG files to write", "--png " + ::testing::TempDir() + "closed", ">&-",
+         "cannot write to standard output: Bad file descriptor"},
+        {"keys naming a folder", "--keys /", "", "cannot read /: Is a directory"},
+        {"keys that cannot be read", "--keys /proc/self/mem", "",
+         "cannot read /proc/self/mem: Input/output error"},
+        {"missing keys file", "--keys /nonexistent/keys", "",
+         "cannot read /nonexistent/keys: No such file or directory"},
+        {"closed input", "", "<&-", "cannot read standard input: Bad file descriptor"},
+        {"PNG in a missing folder", "--png /nonexistent/dir/p", "",
+         "cannot write /nonexistent/dir/p-g.png: "},
+    };
+    for (const Case& c : cases) {
+        const DriverRun run = runDriver(c.arguments, graphics, c.redirections);
+        EXPECT_EQ(run.status, 3) << c.name;
+        EXPECT_TRUE(run.err.starts_with("voltkit-script: " + c.message))
+            << c.name << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
+    }
 }
 
 }  // namespace

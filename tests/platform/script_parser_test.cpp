@@ -1,6 +1,8 @@
 // The key-script reader: what each piece of script types, and the errors it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,22 @@ std::vector<std::string> describe(const std::vector<ScriptEvent>& events) {
     return out;
 }
 
+// The events of a script whose bytes arrive `piece` at a time, as from a pipe.
+std::vector<ScriptEvent> readInPieces(const std::string& script, std::size_t piece) {
+    std::size_t at = 0;
+    KeyScriptReader reader([&](char* buffer, std::size_t size) {
+        const std::size_t count = std::min({piece, size, script.size() - at});
+        script.copy(buffer, count, at);
+        at += count;
+        return count;
+    });
+    std::vector<ScriptEvent> events;
+    while (std::optional<ScriptEvent> event = reader.next()) events.push_back(*event);
+    return events;
+}
+
+constexpr std::size_t pieceSizes[] = {1, 3};
+
 TEST(KeyScript, ReadsKeysNamesPointerActionsAndShots) {
     struct Case {
         const char* name;
@@ -87,6 +105,10 @@ TEST(KeyScript, ReadsKeysNamesPointerActionsAndShots) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(describe(parseKeyScript(c.script)), c.events) << c.name;
+        for (std::size_t piece : pieceSizes) {
+            EXPECT_EQ(describe(readInPieces(c.script, piece)), c.events)
+                << c.name << ", in pieces of " << piece;
+        }
     }
 }
 
@@ -123,6 +145,16 @@ TEST(KeyScript, RefusesBadScriptsNamingLineAndColumn) {
         {"truncated UTF-8", "\xC3", "line 1, column 1: not UTF-8"},
         {"surrogate", "\xED\xA0\x80", "line 1, column 1: not UTF-8"},
         {"columns count characters", "éé}", "line 1, column 3: a lone '}' (type }} for a brace)"},
+        // The script's own text is echoed cut to 40 characters.
+        {"long unknown name", "{" + std::string(100, 'a') + "}",
+         "line 1, column 1: unknown key name {" + std::string(40, 'a') + "...}"},
+        {"long bad shot name", "{Shot " + std::string(50, '/') + "}",
+         "line 1, column 1: a shot name is letters, digits, '-', '_' and '.', not " +
+             std::string(40, '/') + "..."},
+        {"a megabyte between braces", "\nx{" + std::string(1 << 20, 'a') + "}",
+         "line 2, column 2: {...} longer than 256 characters: {" + std::string(40, 'a') + "...}"},
+        {"bad character after a long text", "{" + std::string(300, 'a') + "\n}",
+         "line 1, column 302: unexpected character inside {...}"},
     };
     for (const Case& c : cases) {
         try {
@@ -131,7 +163,27 @@ TEST(KeyScript, RefusesBadScriptsNamingLineAndColumn) {
         } catch (const ScriptError& error) {
             EXPECT_EQ(std::string(error.what()), c.message) << c.name;
         }
+        for (std::size_t piece : pieceSizes) {
+            try {
+                readInPieces(c.script, piece);
+                ADD_FAILURE() << c.name << ": accepted in pieces of " << piece;
+            } catch (const ScriptError& error) {
+                EXPECT_EQ(std::string(error.what()), c.message)
+                    << c.name << ", in pieces of " << piece;
+            }
+        }
     }
+}
+
+TEST(KeyScript, ReadsNoFurtherThanTheEventsTakenNeed) {
+    std::size_t bytesRead = 0;
+    KeyScriptReader endless([&](char* buffer, std::size_t size) {
+        std::fill_n(buffer, size, 'x');
+        bytesRead += size;
+        return size;
+    });
+    for (int i = 0; i < 200000; ++i) ASSERT_EQ(endless.next()->key, "x");
+    EXPECT_LT(bytesRead, 200000u + 100000u);
 }
 
 TEST(KeyScript, ABadScriptIsRefusedBeforeTheProgramStarts) {

@@ -147,6 +147,20 @@ TEST(EndingSignalWithStalledOutput, StillEndsTheProgram) {
     EXPECT_TRUE(endedBy(status, SIGTERM)) << describeStatus(status);
 }
 
+// Without an alternate screen the program's screen is cleared on the way out, as the end of the
+// alternate screen does elsewhere.
+TEST(NoAlternateScreen, EndingSignalLeavesAClearedScreen) {
+    PtyOptions options;
+    options.term = "linux";
+    auto p = startAtMenu(options);
+    p->signal(SIGTERM);
+    const auto status = p->waitExit();
+    EXPECT_TRUE(endedBy(status, SIGTERM)) << describeStatus(status);
+    const std::size_t cleared = p->output().rfind("\033[H\033[J");  // the Linux console's clear
+    ASSERT_NE(cleared, std::string::npos);
+    EXPECT_GT(cleared, p->output().rfind(menuShown)) << "the menu is left on the screen";
+}
+
 // A terminal that hangs up ends the program with the hang-up status, whatever the state of
 // SIGHUP it was started with, and it does not keep running on a terminal that is gone.
 TEST(HangUp, EndsTheProgramWithSigHupBlockedAtStart) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,9 @@ TEST(CrashHandler, RestoresTheTerminalOnStackOverflow) {
         [] {
             TerminalRestore::install(STDOUT_FILENO);
             TerminalRestore::setTexts("<reset>", "<resume>");
+            // A small stack overflows at once, also where the shell's limit is unlimited.
+            const rlimit stack{1 << 20, 1 << 20};
+            setrlimit(RLIMIT_STACK, &stack);
             const volatile int limit = INT_MAX;
             _exit(exhaustStack(0, limit));
         },

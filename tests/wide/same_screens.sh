@@ -42,15 +42,22 @@ for ((n = 0; n < count; ++n)); do
     scripts+=("$script{Shot s}x")
 done
 
+# Plays one script through both programs; true when their outputs are the same.
+same_output() {
+    "$soft" --json --timeout 10 --keys "$work/keys" >"$work/soft" 2>&1
+    "$reference" --json --timeout 10 --keys "$work/keys" >"$work/reference" 2>&1
+    cmp -s "$work/soft" "$work/reference"
+}
+
 differences=0
 for script in "${scripts[@]}"; do
     printf '%s' "$script" >"$work/keys"
-    "$soft" --json --timeout 10 --keys "$work/keys" >"$work/soft" 2>&1
-    "$reference" --json --timeout 10 --keys "$work/keys" >"$work/reference" 2>&1
-    if ! cmp -s "$work/soft" "$work/reference"; then
-        echo "different output for the script: $(printf '%q' "$script")"
-        differences=$((differences + 1))
-    fi
+    same_output && continue
+    differences=$((differences + 1))
+    where=$(cmp "$work/soft" "$work/reference" | grep -o 'byte [0-9]*' | grep -o '[0-9]*')
+    echo "different output for the script: $(printf '%q' "$script"), from byte ${where:-?}:"
+    echo "  soft:      $(tail -c +"$((${where:-1} > 80 ? ${where:-1} - 80 : 1))" "$work/soft" | head -c 160)"
+    echo "  reference: $(tail -c +"$((${where:-1} > 80 ? ${where:-1} - 80 : 1))" "$work/reference" | head -c 160)"
 done
 echo "${#scripts[@]} scripts, $differences with different output"
 [[ $differences -eq 0 ]]

@@ -64,9 +64,18 @@ class Operands {
                 exponent = static_cast<int>(random_() % 4);
                 if (exponent == 0) significand >>= random_() % 64;
                 break;
-            case 2:  // few significant bits: exact results and ties
+            case 2:  // few significant bits, exponents up to 64 apart: exact sums and ties
                 significand &= ~std::uint64_t{0} << (40 + random_() % 24);
+                exponent = 16383 + static_cast<int>(random_() % 140) - 70;
                 break;
+            case 10: {  // halfway between two floats or two doubles, or one unit either side
+                const int precision = (random_() & 1) ? 24 : 53;
+                significand &= ~std::uint64_t{0} << (64 - precision);
+                significand |= std::uint64_t{1} << (63 - precision);
+                significand += static_cast<std::uint64_t>(static_cast<int>(random_() % 3) - 1);
+                significand |= std::uint64_t{1} << 63;
+                break;
+            }
             case 3:  // a run of ones or zeros at the bottom: carries and ties at the 64th bit
                 significand = (random_() & 1) ? significand | 0xFFFFFFFFu
                                               : significand & ~std::uint64_t{0xFFFFFFFF};
@@ -449,6 +458,17 @@ int main(int argc, char** argv) {
     bool failed = exhaustiveDifferences() != 0;
     std::vector<Exact> exact = exactOperations();
     exact.push_back({"read scale", readScale});
+    // The fast paths of the number model's power: x^2 is x * x on both sides (the x87 library
+    // multiplies for small whole exponents), and the software x^0.5 is its square root (both
+    // correctly rounded). "hard" below is the general power, "soft" the fast path.
+    exact.push_back({"x^2 as x*x", [](Bits a, Bits, bool soft) {
+                         const Hard x = hardOf(a);
+                         return soft ? bitsOf(x * x) : bitsOf(std::pow(x, Hard{2}));
+                     }});
+    exact.push_back({"soft x^0.5", [](Bits a, Bits, bool soft) {
+                         const SoftWide x = vk::fabs(softOf(a));
+                         return soft ? bitsOf(vk::sqrt(x)) : bitsOf(vk::pow(x, SoftWide(0.5)));
+                     }});
     for (const Exact& e : exact) {
         Tally t{e.name};
         for (long i = 0; i < count; ++i) {

@@ -1,0 +1,59 @@
+#include "platform/web/web_bridge.hpp"
+
+#include <emscripten.h>
+
+// Each function hands over to the page object that web_page.js installs as Module.page.
+
+EM_JS(int, vkWebNextEvent, (int* values, char* text, int textSize), {
+    const event = Module.page.nextEvent();
+    if (!event) return 0;
+    for (let n = 0; n < 3; ++n) HEAP32[(values >> 2) + n] = event.values[n] | 0;
+    stringToUTF8(event.text || "", text, textSize);
+    return event.kind;
+});
+
+EM_ASYNC_JS(void, vkWebWait, (int timeoutMs), { await Module.page.waitForEvent(timeoutMs); });
+
+EM_JS(void, vkWebPresent, (const void* rgba, int width, int height, int arrow), {
+    Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                        arrow != 0);
+});
+
+EM_JS(void, vkWebBeep, (), { Module.page.beep(); });
+EM_JS(void, vkWebEnded, (int status), { Module.page.ended(status); });
+EM_JS(void, vkWebFailed, (const char* message), { Module.page.failed(UTF8ToString(message)); });
+
+namespace vk::web {
+
+Event nextEvent() {
+    Event event;
+    event.kind =
+        static_cast<EventKind>(vkWebNextEvent(event.values, event.text, sizeof event.text));
+    return event;
+}
+
+void waitForEvent(int timeoutMs) {
+    vkWebWait(timeoutMs);
+}
+
+void present(const std::uint8_t* rgba, int width, int height, bool arrow) {
+    vkWebPresent(rgba, width, height, arrow ? 1 : 0);
+}
+
+void beep() {
+    vkWebBeep();
+}
+
+void ended(int status) {
+    vkWebEnded(status);
+}
+
+void failed(const char* message) {
+    vkWebFailed(message);
+}
+
+double nowMs() {
+    return emscripten_get_now();
+}
+
+}  // namespace vk::web

@@ -1,0 +1,64 @@
+#pragma once
+// The console's keyboard, pointer, beep and screens on a canvas in a web page.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/devices.hpp"
+#include "platform/web/web_pointer.hpp"
+
+namespace vk {
+
+namespace web {
+struct Event;
+}
+
+class WebDevices : public Devices {
+  public:
+    WebDevices();
+
+    // True when Ctrl+Break or Ctrl+C was delivered as the user break.
+    bool keyboardBreakTaken() const { return keyboardBreakTaken_; }
+    // Shows the screen as it stands (the last screen, once the program has ended).
+    void show(const TextScreen& screen);
+
+    std::string takeKey() override;
+    bool takeBreak() override;
+    bool takePause() override;
+    void discardKeys() override;
+    int pointerReset() override;
+    void pointerShow() override;
+    void pointerHide() override;
+    PointerReading pointerRead() override;
+    void beep() override;
+    void idle(const TextScreen& screen) override;
+
+  private:
+    void pump();
+    void handle(const web::Event& event);
+    void handleKey(const web::Event& event);
+    void noteInterrupt();
+    void endInterruptIfDone();
+
+    std::deque<std::string> keys_;
+    bool breakPending_ = false;
+    bool keyboardBreakTaken_ = false;
+    bool pausePending_ = false;
+    bool fresh_ = false;  // input arrived since the last idle
+    // While a break or pause is pending: the keys typed before it, which alone may still be
+    // taken (those typed after it belong to the pause or are discarded).
+    std::optional<std::size_t> keysBeforeInterrupt_;
+
+    WebPointer pointer_;
+    bool pointerShown_ = false;
+    int columns_ = 80;  // width of the screen last shown
+
+    std::vector<std::uint8_t> rgba_;       // the screen as the page takes it
+    std::vector<std::uint8_t> presented_;  // what the page shows
+    bool arrowPresented_ = false;
+};
+
+}  // namespace vk

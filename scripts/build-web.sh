@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds VOLT_KIT for web browsers into build-web/site/ (index.html, its script and style,
+# voltkit-web.js and voltkit-web.wasm: serve the folder from any static web server), and the
+# scripted driver for Node, build-web/voltkit-script.js.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+scripts/install-deps.sh --web
+jobs=${VOLTKIT_JOBS:-$(nproc)}
+
+# Emscripten's optimiser runs under Node and needs Debian's acorn module.
+acorn=$(dpkg -L node-acorn | awk '/\/acorn$/ && !found { print; found = 1 }')
+export NODE_PATH="$(dirname "$acorn")${NODE_PATH:+:$NODE_PATH}"
+echo "== build-web/host: the font source"
+cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_TESTS=OFF >/dev/null
+cmake --build build-web/host --target voltkit_font_source >/dev/null
+
+echo "== build-web/wasm: emscripten"
+emcmake cmake -S . -B build-web/wasm -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_TESTS=OFF \
+  -DVOLTKIT_FONT_SOURCE="$PWD/build-web/host/console/font8x8_glyphs.cpp" >/dev/null
+cmake --build build-web/wasm -j"$jobs"
+
+rm -rf build-web/site
+cp -r build-web/wasm/site build-web/site
+cp build-web/wasm/voltkit-script.js build-web/wasm/voltkit-script.wasm build-web/
+echo "build-web/site is ready: python3 -m http.server -d build-web/site"
