@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <type_traits>
 #include <version>
 
@@ -223,12 +224,25 @@ std::string layoutField(const Field& field, const Number& value) {
 
 // A whole number with a blank where a minus sign would be.
 std::string wholeText(std::int32_t whole) {
-    std::string text = whole < 0 ? "" : " ";
-    text += std::to_string(whole);
-    return text;
+    char buffer[12] = {' '};
+    const auto written = std::to_chars(buffer + (whole < 0 ? 0 : 1), std::end(buffer), whole);
+    return std::string(buffer, written.ptr);
 }
 
+// Below 10^7 a whole 32-bit real has at most 7 digits, all exact, so the free format shows it
+// as that whole number: no point, no exponent, no rounding.
+constexpr float wholeSingleLimit = 1e7f;
+
 }  // namespace
+
+namespace detail {
+
+std::string formatFreeExpanded(const Number& value) {
+    const int precision = std::holds_alternative<float>(value) ? singlePrecision : doublePrecision;
+    return freeReal(magnitudeOf(value), precision);
+}
+
+}  // namespace detail
 
 std::string formatFree(const Number& value) {
     if (const auto* whole = std::get_if<std::int16_t>(&value)) {
@@ -237,8 +251,13 @@ std::string formatFree(const Number& value) {
     if (const auto* whole = std::get_if<std::int32_t>(&value)) {
         return wholeText(*whole);
     }
-    const int precision = std::holds_alternative<float>(value) ? singlePrecision : doublePrecision;
-    return freeReal(magnitudeOf(value), precision);
+    if (const auto* single = std::get_if<float>(&value)) {
+        // -0 becomes 0 and shows as " 0", as the expansion shows it.
+        if (std::fabs(*single) < wholeSingleLimit && *single == std::trunc(*single)) {
+            return wholeText(static_cast<std::int32_t>(*single));
+        }
+    }
+    return detail::formatFreeExpanded(value);
 }
 
 std::string layoutPicture(std::string_view picture, const Number& value) {

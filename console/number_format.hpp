@@ -13,6 +13,12 @@ inline std::string numberToText(const Number& value) {
     return formatFree(value);
 }
 
+namespace detail {
+// The free format of a 32- or 64-bit real by its 16-digit expansion, without formatFree's
+// shortcut for whole numbers; the tests compare the two.
+std::string formatFreeExpanded(const Number& value);
+}  // namespace detail
+
 // The text printUsing writes for one number; faults Illegal function call for a bad picture.
 std::string layoutPicture(std::string_view picture, const Number& value);
 

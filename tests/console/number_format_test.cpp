@@ -346,5 +346,37 @@ TEST(FormatFree, ReadsBackAsTheRoundedValue) {
     }
 }
 
+// formatFree's shortcut for whole 32-bit reals gives the expansion's text: every whole number
+// the shortcut takes, both signs, the values around its limit, and random bit patterns.
+TEST(FormatFree, WholeSinglesMatchTheExpansion) {
+    const auto same = [](float single) {
+        return formatFree(single) == detail::formatFreeExpanded(single);
+    };
+    for (std::int32_t whole = 0; whole < 10000000; ++whole) {
+        const float single = static_cast<float>(whole);
+        if (!same(single) || !same(-single)) {
+            ADD_FAILURE() << whole;
+            return;
+        }
+    }
+    for (float single : {-0.0f, 1e7f, -1e7f, std::nextafter(1e7f, 0.0f), 9999999.5f, 0.5f, -0.5f,
+                         1e7f + 1, 16777216.0f, 3e9f, -3e9f}) {
+        EXPECT_TRUE(same(single)) << single;
+    }
+    EXPECT_EQ(formatFree(-0.0f), " 0");
+    EXPECT_EQ(formatFree(-9999999.0f), "-9999999");
+    std::mt19937 random(17);
+    for (int i = 0; i < 1000000; ++i) {
+        const std::uint32_t bits = static_cast<std::uint32_t>(random());
+        float single;
+        std::memcpy(&single, &bits, sizeof single);
+        if (!std::isfinite(single)) continue;
+        if (!same(single)) {
+            ADD_FAILURE() << bits;
+            return;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vk
