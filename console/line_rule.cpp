@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <utility>
 
 #include "console/graphics_screen.hpp"
 #include "console/number_model.hpp"
@@ -60,8 +59,9 @@ void clipEnd(PixelPosition& end, PixelPosition other) {
     }
 }
 
-// Clips both ends onto the screen; false when nothing of the line is left to draw.
-bool clip(PixelPosition& a, PixelPosition& b) {
+}  // namespace
+
+bool clipLine(PixelPosition& a, PixelPosition& b) {
     // Each pass lands one end exactly on an edge; a few passes always settle.
     for (int pass = 0; pass < 8; ++pass) {
         unsigned codeA = sides(a);
@@ -75,54 +75,6 @@ bool clip(PixelPosition& a, PixelPosition& b) {
         }
     }
     return false;
-}
-
-}  // namespace
-
-void drawLine(PixelPosition from, PixelPosition to,
-              const std::function<void(PixelPosition)>& plot) {
-    if (!clip(from, to)) return;
-    if (from.x > to.x) std::swap(from, to);
-    int a = to.x - from.x;
-    int b = std::abs(to.y - from.y);
-    int yStep = to.y < from.y ? -1 : 1;
-    PixelPosition p = from;
-    plot(p);
-    if (b == 0) {
-        while (p.x < to.x) {
-            ++p.x;
-            plot(p);
-        }
-    } else if (a == 0) {
-        while (p.y != to.y) {
-            p.y += yStep;
-            plot(p);
-        }
-    } else if (b < a) {
-        int e = 4 * b - a;
-        for (int i = 0; i < a; ++i) {
-            ++p.x;
-            if (e >= 0) {
-                p.y += yStep;
-                e += 4 * (b - a);
-            } else {
-                e += 4 * b;
-            }
-            plot(p);
-        }
-    } else {
-        int e = 4 * a - b;
-        for (int i = 0; i < b; ++i) {
-            p.y += yStep;
-            if (e >= 0) {
-                ++p.x;
-                e += 4 * (a - b);
-            } else {
-                e += 4 * a;
-            }
-            plot(p);
-        }
-    }
 }
 
 }  // namespace vk

@@ -85,8 +85,10 @@ inline Wide sqrt(Wide x) {
 inline Wide floor(Wide x) {
     return std::floor(x);
 }
+// rint gives nearbyint's value in the same rounding mode; it may raise the inexact flag, which
+// nothing reads, and it skips nearbyint's costly save and restore of the x87 environment.
 inline Wide nearbyInt(Wide x) {
-    return std::nearbyint(x);
+    return std::rint(x);
 }
 inline Wide fabs(Wide x) {
     return std::fabs(x);
