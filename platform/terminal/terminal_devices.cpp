@@ -64,7 +64,8 @@ void writeOut(std::string_view text) {
 }
 
 void useUtf8Locale() {
-    std::setlocale(LC_ALL, "");
+    // The character set alone: nothing else of the user's locale is used.
+    std::setlocale(LC_CTYPE, "");
     if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
     // The box-drawing characters need UTF-8; modern terminals speak it even where the
     // locale was left at C.
