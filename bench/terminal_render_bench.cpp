@@ -3,6 +3,7 @@
 
 #include "platform/terminal/terminal_braille.hpp"
 #include "platform/terminal/terminal_frame.hpp"
+#include "platform/terminal/terminal_kitty.hpp"
 #include "platform/terminal/terminal_sixel.hpp"
 
 namespace vk {
@@ -74,6 +75,27 @@ void sixelScreen(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(sixelScreen)->Arg(1)->Arg(2)->Arg(3);
+
+// The kitty image at 80 x 25 cells of 8 x 16 pixels, scaling included.
+void kittyScreen(benchmark::State& state) {
+    const GraphicsImage image = plotLike();
+    const std::array<Rgb, 4> colors = {Rgb{0, 0, 0xAA}, Rgb{0x55, 0xFF, 0xFF},
+                                       Rgb{0xFF, 0x55, 0xFF}, Rgb{0xFF, 0xFF, 0xFF}};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string data = encodeKitty(scaleImage(image, 640, 400), colors, 80, 25);
+        bytes = data.size();
+        benchmark::DoNotOptimize(data);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(kittyScreen);
+
+void blocksScreen(benchmark::State& state) {
+    const GraphicsImage image = plotLike();
+    for (auto _ : state) benchmark::DoNotOptimize(blocksFrame(image));
+}
+BENCHMARK(blocksScreen);
 
 }  // namespace
 }  // namespace vk

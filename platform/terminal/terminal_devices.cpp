@@ -64,7 +64,8 @@ void writeOut(std::string_view text) {
 }
 
 void useUtf8Locale() {
-    std::setlocale(LC_ALL, "");
+    // The character set alone: nothing else of the user's locale is used.
+    std::setlocale(LC_CTYPE, "");
     if (std::string_view(nl_langinfo(CODESET)) == "UTF-8") return;
     // The box-drawing characters need UTF-8; modern terminals speak it even where the
     // locale was left at C.
@@ -80,14 +81,10 @@ winsize terminalSize() {
     return size;
 }
 
-TerminalFeatures probe(const winsize& size) {
-    termios saved{};
-    if (tcgetattr(inputFd, &saved) != 0) return {};
-    termios raw = saved;
-    cfmakeraw(&raw);
-    tcsetattr(inputFd, TCSANOW, &raw);
-    TerminalFeatures features = probeTerminal(inputFd, probeTimeoutMs, size.ws_row, size.ws_col);
-    tcsetattr(inputFd, TCSANOW, &saved);
+// The answers to the probe sent before; no answer when none was sent.
+TerminalFeatures probeAnswers(bool sent, const winsize& size) {
+    if (!sent) return {};
+    TerminalFeatures features = readProbeAnswers(inputFd, probeTimeoutMs, size.ws_row, size.ws_col);
     // The kernel's pixel size, where the terminal set it, is the surest.
     if (size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 && size.ws_row > 0) {
         features.cellWidth = size.ws_xpixel / size.ws_col;
@@ -136,7 +133,6 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     TerminalRestore::install(outputFd);
     TerminalWake::install();
     const winsize size = terminalSize();
-    const TerminalFeatures features = needsProbe(graphics) ? probe(size) : TerminalFeatures{};
 
     session_->screen = newterm(nullptr, stdout, stdin);
     std::string why;
@@ -157,6 +153,9 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     }
     raw();
     noecho();
+    // Asked now, in raw mode without echo; the answers are read once the rest is set up, so
+    // that the terminal's round trip overlaps that work.
+    const bool probeSent = needsProbe(graphics) && sendProbe(inputFd);
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
@@ -171,9 +170,6 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     // ncurses clears the screen once; from here on the renderer writes all output, and
     // ncurses only reads the keys.
     wrefresh(stdscr);
-    renderer_.emplace(TerminfoStrings::current(), depth, chooseGraphics(graphics, features));
-    renderer_->setCellPixels(features.cellWidth, features.cellHeight);
-
     decoder_.emplace(codePage437(), findModifiedKeyCodes());
 
     pointerPresent_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0;
@@ -202,6 +198,11 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
         capability("smcup") + capability("smkx") + capability("civis") + session_->mouseOn;
     TerminalRestore::setTexts(reset, resume);
     TerminalRestore::saveProgramModes();
+
+    // Read before ncurses reads any key, which would take the answers for keys.
+    const TerminalFeatures features = probeAnswers(probeSent, size);
+    renderer_.emplace(TerminfoStrings::current(), depth, chooseGraphics(graphics, features));
+    renderer_->setCellPixels(features.cellWidth, features.cellHeight);
     checkSize();
 }
 

@@ -74,11 +74,14 @@ TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int col
     return f;
 }
 
-TerminalFeatures probeTerminal(int fd, int timeoutMs, int rows, int columns) {
+bool sendProbe(int fd) {
     std::string query(kittyQuery);
     query += sizeQueries;
     query += deviceAttributesQuery;
-    if (write(fd, query.data(), query.size()) != static_cast<ssize_t>(query.size())) return {};
+    return write(fd, query.data(), query.size()) == static_cast<ssize_t>(query.size());
+}
+
+TerminalFeatures readProbeAnswers(int fd, int timeoutMs, int rows, int columns) {
     std::string answers;
     const long deadline = nowMs() + timeoutMs;
     while (!deviceAttributesAnswered(answers)) {

@@ -19,10 +19,12 @@ struct TerminalFeatures {
 // divided by the terminal's size in cells where the cell size itself (CSI 16 t) is not told.
 TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int columns);
 
-// Sends the kitty query, the two size queries and, last, the primary device attributes query
-// on the terminal descriptor, and reads the answers until the last one has come, at most
-// timeoutMs. Every terminal answers the last; those that ignore the others then give no wait.
-// The descriptor must be in raw mode.
-TerminalFeatures probeTerminal(int fd, int timeoutMs, int rows, int columns);
+// Sends the kitty query, the two size queries and, last, the primary device attributes query on
+// the terminal descriptor, which must be in raw mode without echo; false when it cannot be
+// written. Every terminal answers the last query; those that ignore the others then give no wait.
+bool sendProbe(int fd);
+
+// Reads the answers to sendProbe until the last one has come, at most timeoutMs from now.
+TerminalFeatures readProbeAnswers(int fd, int timeoutMs, int rows, int columns);
 
 }  // namespace vk

@@ -46,10 +46,7 @@ std::optional<GraphicsMode> graphicsModeNamed(std::string_view name) {
 }
 
 TerminalRenderer::TerminalRenderer(TerminfoStrings strings, ColorDepth depth, GraphicsMode mode)
-    : writer_(std::move(strings), depth),
-      mode_(mode),
-      image_(std::make_unique<GraphicsImage>()),
-      imageSent_(std::make_unique<GraphicsImage>()) {}
+    : writer_(std::move(strings), depth), mode_(mode) {}
 
 void TerminalRenderer::resize(int rows, int columns) {
     rows_ = rows;
@@ -171,6 +168,9 @@ void TerminalRenderer::renderGraphics(const TextScreen& screen, bool all) {
     const GraphicsScreen& graphics = screen.graphics();
     if (!all && graphics.revision() == graphicsShown_) return;
     graphicsShown_ = graphics.revision();
+    // Made on the first graphics screen: the character screen needs neither.
+    if (!image_) image_ = std::make_unique<GraphicsImage>();
+    if (!imageSent_) imageSent_ = std::make_unique<GraphicsImage>();
     copyGraphics(graphics, *image_);
     const bool pixels = mode_ == GraphicsMode::kitty || mode_ == GraphicsMode::sixel;
     frame_ = pixels                           ? backdropFrame(*image_)

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/terminal/terminal_wake.hpp"
+
 namespace vk {
 
 namespace {
@@ -144,6 +146,8 @@ void onSuspend(int) {
     if (state.programModesSaved) tcsetattr(state.fd, TCSANOW, &state.programModes);
     writeToTerminal(state.resume, state.resumeLength, noLimit);
     state.resumed.store(true);
+    // A resume that lands between the last look for input and the wait must still end the wait.
+    TerminalWake::wake();
     errno = savedErrno;
 }
 
