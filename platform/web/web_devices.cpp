@@ -39,7 +39,7 @@ void WebDevices::handle(const web::Event& event) {
             break;
         case web::EventKind::character:
             if (auto key = mapWebCharacter(static_cast<char32_t>(event.values[0]))) {
-                keys_.push_back(std::move(*key));
+                keys_.push(std::move(*key));
             }
             break;
         case web::EventKind::move:
@@ -72,59 +72,37 @@ void WebDevices::handleKey(const web::Event& event) {
         mapWebKeyDown(key, code, static_cast<char32_t>(event.values[0]), event.values[1]);
     switch (mapped.kind) {
         case WebKey::Kind::key:
-            keys_.push_back(std::move(mapped.key));
+            keys_.push(std::move(mapped.key));
             break;
         case WebKey::Kind::userBreak:
-            noteInterrupt();
-            breakPending_ = true;
+            keys_.pushBreak();
             break;
         case WebKey::Kind::pause:
-            noteInterrupt();
-            pausePending_ = true;
+            keys_.pushPause();
             break;
         case WebKey::Kind::nothing:
             break;
     }
 }
 
-void WebDevices::noteInterrupt() {
-    if (!keysBeforeInterrupt_) keysBeforeInterrupt_ = keys_.size();
-}
-
-void WebDevices::endInterruptIfDone() {
-    if (!breakPending_ && !pausePending_) keysBeforeInterrupt_.reset();
-}
-
 // The page queues events only while the program waits, so every read below looks at what the
 // last wait brought.
 std::string WebDevices::takeKey() {
     if (keys_.empty()) pump();
-    if (keys_.empty() || keysBeforeInterrupt_ == 0u) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    if (keysBeforeInterrupt_) --*keysBeforeInterrupt_;
-    return key;
+    return keys_.take();
 }
 
 bool WebDevices::takeBreak() {
-    if (!breakPending_) return false;
-    breakPending_ = false;
-    keyboardBreakTaken_ = true;
-    endInterruptIfDone();
-    return true;
+    return keys_.takeBreak();
 }
 
 bool WebDevices::takePause() {
-    if (!pausePending_) return false;
-    pausePending_ = false;
-    endInterruptIfDone();
-    return true;
+    return keys_.takePause();
 }
 
 void WebDevices::discardKeys() {
     pump();
-    keys_.clear();
-    if (keysBeforeInterrupt_) keysBeforeInterrupt_ = 0;
+    keys_.discard();
 }
 
 // ---- pointer and beep ----
@@ -157,7 +135,7 @@ void WebDevices::beep() {
 void WebDevices::idle(const TextScreen& screen) {
     pump();
     show(screen);
-    if (fresh_ || breakPending_ || pausePending_) {
+    if (fresh_ || keys_.interruptPending()) {
         fresh_ = false;
         return;
     }

@@ -2,13 +2,12 @@
 // The console's keyboard, pointer, beep and screens on a canvas in a web page.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/devices.hpp"
 #include "platform/web/web_pointer.hpp"
+#include "shell/typed_keys.hpp"
 
 namespace vk {
 
@@ -21,7 +20,7 @@ class WebDevices : public Devices {
     WebDevices();
 
     // True when Ctrl+Break or Ctrl+C was delivered as the user break.
-    bool keyboardBreakTaken() const { return keyboardBreakTaken_; }
+    bool keyboardBreakTaken() const { return keys_.keyboardBreakTaken(); }
     // Shows the screen as it stands (the last screen, once the program has ended).
     void show(const TextScreen& screen);
 
@@ -40,17 +39,9 @@ class WebDevices : public Devices {
     void pump();
     void handle(const web::Event& event);
     void handleKey(const web::Event& event);
-    void noteInterrupt();
-    void endInterruptIfDone();
 
-    std::deque<std::string> keys_;
-    bool breakPending_ = false;
-    bool keyboardBreakTaken_ = false;
-    bool pausePending_ = false;
+    TypedKeys keys_;
     bool fresh_ = false;  // input arrived since the last idle
-    // While a break or pause is pending: the keys typed before it, which alone may still be
-    // taken (those typed after it belong to the pause or are discarded).
-    std::optional<std::size_t> keysBeforeInterrupt_;
 
     WebPointer pointer_;
     bool pointerShown_ = false;

@@ -115,14 +115,12 @@ void WindowDevices::handle(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN && event.type != SDL_TEXTINPUT) dropText_ = false;
     switch (event.type) {
         case SDL_QUIT:
-            noteInterrupt();
-            closeRequested_ = true;
+            keys_.pushClose();
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_CLOSE:
-                    noteInterrupt();
-                    closeRequested_ = true;
+                    keys_.pushClose();
                     break;
                 case SDL_WINDOWEVENT_ENTER:
                     pointerInside_ = true;
@@ -146,7 +144,7 @@ void WindowDevices::handle(const SDL_Event& event) {
             break;
         case SDL_TEXTINPUT:
             if (std::exchange(dropText_, false)) break;
-            for (std::string& key : mapTextInput(event.text.text)) keys_.push_back(std::move(key));
+            for (std::string& key : mapTextInput(event.text.text)) keys_.push(std::move(key));
             break;
         case SDL_MOUSEMOTION:
             pointerInside_ = true;
@@ -171,15 +169,13 @@ void WindowDevices::handleKeyDown(const SDL_KeyboardEvent& event) {
     dropText_ = key.dropsText;
     switch (key.kind) {
         case WindowKey::Kind::key:
-            keys_.push_back(key.key);
+            keys_.push(key.key);
             break;
         case WindowKey::Kind::userBreak:
-            noteInterrupt();
-            breakPending_ = true;
+            keys_.pushBreak();
             break;
         case WindowKey::Kind::pause:
-            noteInterrupt();
-            pausePending_ = true;
+            keys_.pushPause();
             break;
         case WindowKey::Kind::toggleFullScreen:
             if (event.repeat == 0) toggleFullScreen();
@@ -195,46 +191,24 @@ void WindowDevices::toggleFullScreen() {
     presentDue_ = true;
 }
 
-void WindowDevices::noteInterrupt() {
-    if (!keysBeforeInterrupt_) keysBeforeInterrupt_ = keys_.size();
-}
-
-void WindowDevices::endInterruptIfDone() {
-    if (!breakPending_ && !pausePending_ && !closeRequested_) keysBeforeInterrupt_.reset();
-}
-
 std::string WindowDevices::takeKey() {
     if (keys_.empty()) pump();
-    if (keys_.empty() || keysBeforeInterrupt_ == 0u) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    if (keysBeforeInterrupt_) --*keysBeforeInterrupt_;
-    return key;
+    return keys_.take();
 }
 
 bool WindowDevices::takeBreak() {
     pumpIfDue();
-    // A closed window keeps asking for the break until the program has ended.
-    if (closeRequested_) return true;
-    if (!breakPending_) return false;
-    breakPending_ = false;
-    keyboardBreakTaken_ = true;
-    endInterruptIfDone();
-    return true;
+    return keys_.takeBreak();
 }
 
 bool WindowDevices::takePause() {
     pumpIfDue();
-    if (!pausePending_) return false;
-    pausePending_ = false;
-    endInterruptIfDone();
-    return true;
+    return keys_.takePause();
 }
 
 void WindowDevices::discardKeys() {
     pump();
-    keys_.clear();
-    if (keysBeforeInterrupt_) keysBeforeInterrupt_ = 0;
+    keys_.discard();
 }
 
 // ---- pointer and beep ----
@@ -274,7 +248,7 @@ int WindowDevices::idleTimeoutMs(const TextScreen& screen, std::uint64_t now) {
 void WindowDevices::idle(const TextScreen& screen) {
     pump();
     render(screen);
-    if (fresh_ || breakPending_ || pausePending_ || closeRequested_) {
+    if (fresh_ || keys_.interruptPending()) {
         fresh_ = false;
         return;
     }

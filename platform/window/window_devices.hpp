@@ -3,9 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "console/devices.hpp"
 #include "platform/window/window_beep.hpp"
 #include "platform/window/window_pointer.hpp"
+#include "shell/typed_keys.hpp"
 
 namespace vk {
 
@@ -36,9 +35,9 @@ class WindowDevices : public Devices {
     WindowDevices& operator=(const WindowDevices&) = delete;
 
     // True when Ctrl+Break or Ctrl+C was delivered as the user break.
-    bool keyboardBreakTaken() const { return keyboardBreakTaken_; }
+    bool keyboardBreakTaken() const { return keys_.keyboardBreakTaken(); }
     // True once the window was closed; every later takeBreak reports a user break.
-    bool closeRequested() const { return closeRequested_; }
+    bool closeRequested() const { return keys_.closeRequested(); }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* renderer() const { return renderer_; }
 
@@ -59,8 +58,6 @@ class WindowDevices : public Devices {
     void handle(const SDL_Event& event);
     void handleKeyDown(const SDL_KeyboardEvent& event);
     void toggleFullScreen();
-    void noteInterrupt();
-    void endInterruptIfDone();
     void render(const TextScreen& screen);
     int idleTimeoutMs(const TextScreen& screen, std::uint64_t nowMs);
 
@@ -69,16 +66,9 @@ class WindowDevices : public Devices {
     SDL_Texture* textTexture_ = nullptr;
     SDL_Texture* graphicsTexture_ = nullptr;
 
-    std::deque<std::string> keys_;
+    TypedKeys keys_;
     bool dropText_ = false;  // the text of the key press just handled was read as a key
-    bool breakPending_ = false;
-    bool keyboardBreakTaken_ = false;
-    bool pausePending_ = false;
-    bool closeRequested_ = false;
-    bool fresh_ = false;  // input arrived since the last idle
-    // While a break, pause or close is pending: the keys typed before it, which alone may
-    // still be taken (those typed after it belong to the pause or are discarded).
-    std::optional<std::size_t> keysBeforeInterrupt_;
+    bool fresh_ = false;     // input arrived since the last idle
     std::uint64_t lastPumpMs_ = 0;
 
     WindowPointer pointer_;

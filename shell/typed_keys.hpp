@@ -1,0 +1,46 @@
+#pragma once
+// The keys a front end has read and the program has not yet taken, with the user break, pause
+// and window close that arrive among them. While one of those is pending only the keys typed
+// before it may be taken: those typed after it belong to the pause or are discarded.
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+
+namespace vk {
+
+class TypedKeys {
+  public:
+    void push(std::string key) { keys_.push_back(std::move(key)); }
+    void pushBreak();
+    void pushPause();
+    void pushClose();
+
+    bool empty() const { return keys_.empty(); }
+    // A break, pause or close waits to be taken.
+    bool interruptPending() const { return breakPending_ || pausePending_ || closeRequested_; }
+    bool closeRequested() const { return closeRequested_; }
+    // True once Ctrl+Break or Ctrl+C has been taken as the user break.
+    bool keyboardBreakTaken() const { return keyboardBreakTaken_; }
+
+    // The next key that may be taken, or "" when there is none.
+    std::string take();
+    // A close keeps answering the break until the program has ended.
+    bool takeBreak();
+    bool takePause();
+    void discard();
+
+  private:
+    void noteInterrupt();
+    void endInterruptIfDone();
+
+    std::deque<std::string> keys_;
+    bool breakPending_ = false;
+    bool keyboardBreakTaken_ = false;
+    bool pausePending_ = false;
+    bool closeRequested_ = false;
+    // While an interrupt is pending: how many of the queued keys were typed before it.
+    std::optional<std::size_t> keysBeforeInterrupt_;
+};
+
+}  // namespace vk
