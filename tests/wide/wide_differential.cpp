@@ -13,38 +13,17 @@
 #include <vector>
 
 #include "console/soft_wide.hpp"
+#include "tests/support/wide_bits.hpp"
 
 namespace {
 
 using vk::SoftWide;
 using Hard = long double;
 
-struct Bits {
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    bool operator==(const Bits&) const = default;
-};
-
-Bits bitsOf(Hard x) {
-    Bits b{};
-    std::memcpy(&b.significand, &x, 8);
-    std::memcpy(&b.signExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-    return b;
-}
-Bits bitsOf(SoftWide x) {
-    return {x.significand(),
-            static_cast<std::uint16_t>((x.negative() ? 0x8000 : 0) | x.biasedExponent())};
-}
-Hard hardOf(Bits b) {
-    Hard x = 0;
-    std::memcpy(&x, &b.significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&x) + 8, &b.signExponent, 2);
-    return x;
-}
-SoftWide softOf(Bits b) {
-    return SoftWide::fromBits((b.signExponent & 0x8000) != 0, b.signExponent & 0x7FFF,
-                              b.significand);
-}
+using Bits = vk::test::WideBits;
+using vk::test::bitsOf;
+using vk::test::hardOf;
+using vk::test::softOf;
 
 // Operands that stress rounding, ranges and special values.
 class Operands {
