@@ -9,6 +9,7 @@
 
 #include "console/characters.hpp"
 #include "console/cp437.hpp"
+#include "console/scan_codes.hpp"
 #include "platform/script/script_runner.hpp"
 
 namespace vk {
@@ -49,11 +50,6 @@ constexpr std::array<NamedKey, 30> namedKeys = {{
     {"f11", 133, true},        {"f12", 134, true},      {"ctrl+left", 115, true},
     {"ctrl+right", 116, true}, {"ctrl+end", 117, true}, {"ctrl+home", 119, true},
 }};
-
-// Scan codes of Alt with the letters A to Z.
-constexpr std::array<int, 26> altLetterScanCodes = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                    36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                    31, 20, 22, 47, 17, 45, 21, 44};
 
 constexpr int rowCount = 25;
 constexpr int columnCount = 80;
@@ -109,7 +105,7 @@ std::optional<ScriptEvent> namedKeyEvent(std::string_view name) {
         return keyEvent(std::string(1, static_cast<char>(lower[5] - 'a' + 1)));
     }
     if (lower.size() == 5 && lower.starts_with("alt+") && lower[4] >= 'a' && lower[4] <= 'z') {
-        return keyEvent(extended(altLetterScanCodes[static_cast<std::size_t>(lower[4] - 'a')]));
+        return keyEvent(extended(scanCodes::altLetters[static_cast<std::size_t>(lower[4] - 'a')]));
     }
     return std::nullopt;
 }

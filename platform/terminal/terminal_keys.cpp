@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "console/scan_codes.hpp"
+
 namespace vk {
 
 namespace {
@@ -56,12 +58,8 @@ const std::array modifiedKeyTable = {
     ModifiedKey{"kUP", 72, "\033[1;2A"},    ModifiedKey{"kDN", 80, "\033[1;2B"},
 };
 
-// Alt with a letter: the scan code of the letter's key, by keyboard row.
-constexpr std::array<std::uint8_t, 26> altLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                     36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                     31, 20, 22, 47, 17, 45, 21, 44};
-
-constexpr std::uint8_t altOne = 120;  // Alt+1..Alt+9 are 120..128, Alt+0 is 129
+using scanCodes::altLetters;
+using scanCodes::altOne;
 
 DecodedInput key(std::string text) {
     return {DecodedInput::Kind::key, std::move(text)};

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/cp437.hpp"
+#include "console/scan_codes.hpp"
 
 namespace vk {
 
@@ -65,15 +66,11 @@ const std::array controlKeys = {
     ControlKey{SDLK_TAB, '\t', 0},
 };
 
-constexpr std::uint8_t shiftTab = 15;
-constexpr std::uint8_t ctrlTab = 148;
-
-// Alt with a letter: the scan code of the letter's key, by keyboard row.
-constexpr std::array<std::uint8_t, 26> altLetters = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                     36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                     31, 20, 22, 47, 17, 45, 21, 44};
-constexpr std::uint8_t altOne = 120;  // Alt+1..Alt+9 are 120..128, Alt+0 is 129
-constexpr std::uint8_t altZero = 129;
+using scanCodes::altLetters;
+using scanCodes::altOne;
+using scanCodes::altZero;
+using scanCodes::ctrlTab;
+using scanCodes::shiftTab;
 constexpr char ctrlC = 3;
 
 std::string extended(std::uint8_t scanCode) {
