@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
         }
         devices.close();
         if (devices.breakTaken()) std::fputs("*Break*\n", stdout);
+        if (const std::string note = devices.unreportedGraphics(); !note.empty()) {
+            std::fprintf(stderr, "voltkit: %s\n", note.c_str());
+        }
         return status;
     } catch (const vk::TerminalError& e) {
         std::fprintf(stderr, "voltkit: %s\n", e.what());

@@ -8,12 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "platform/terminal/terminal_pointer.hpp"
+
 namespace vk {
 
 struct DecodedInput {
-    enum class Kind { nothing, key, userBreak, mouse, resize };
+    // answer: the terminal's answer to a query, never a key.
+    enum class Kind { nothing, key, userBreak, mouse, answer };
     Kind kind = Kind::nothing;
-    std::string key;  // for Kind::key
+    std::string key;    // for Kind::key; the answer's bytes for Kind::answer
+    MouseReport mouse;  // for Kind::mouse
     bool operator==(const DecodedInput&) const = default;
 };
 

@@ -30,6 +30,8 @@ void WebDevices::pump() {
          event = web::nextEvent()) {
         handle(event);
     }
+    // A paste beyond what the queue holds: one beep for the keys dropped.
+    if (keys_.takeOverflow()) beep();
 }
 
 void WebDevices::handle(const web::Event& event) {
