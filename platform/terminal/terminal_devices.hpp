@@ -37,6 +37,8 @@ class TerminalDevices : public Devices {
     void close();
     // True when a user break was delivered.
     bool breakTaken() const { return breakTaken_; }
+    // The mode the graphics screen shows in now.
+    GraphicsMode graphicsMode() const { return renderer_->graphicsMode(); }
     // When the graphics mode asked for is one the terminal did not report: a line saying so
     // and which mode auto would choose. Empty otherwise.
     std::string unreportedGraphics() const;
