@@ -177,7 +177,6 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     noecho();
     nonl();
     intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
     curs_set(0);
     if (has_colors()) {
         start_color();
@@ -186,14 +185,16 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     // ncurses enters the alternate screen and clears it once; from here on the renderer writes
     // all output, and the keys are read here.
     wrefresh(stdscr);
+    // The keys in the forms terminfo gives (the keys are decoded here, not by ncurses).
+    writeOut(capability("smkx"));
     // Asked only now, so that a terminal that shows a query it does not know shows it on the
     // alternate screen, cleared again at once. Sent in raw mode without echo; the answers are
     // read once the rest is set up, so that the terminal's round trip overlaps that work.
     const bool probeSent = needsProbe(graphics) && sendProbe(outputFd);
     if (probeSent) writeOut(capability("clear"));
-    // The sequences once the modified keys are taught.
-    KeyDecoder decoder(codePage437(), findModifiedKeyCodes());
-    input_.emplace(std::move(decoder), findKeySequences());
+    KeyTable keys = findKeys();
+    input_.emplace(KeyDecoder(codePage437(), std::move(keys.modifiedCodes)),
+                   std::move(keys.sequences));
 
     pointerPresent_ = mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr) != 0;
     if (pointerPresent_) {
@@ -247,6 +248,7 @@ void TerminalDevices::close() {
     std::string extra = capability("sgr0");
     if (pointerPresent_) extra += motionOff;
     extra += session_->cursorReset;
+    extra += capability("rmkx");
     writeOut(extra);
     if (pointerPresent_) mousemask(0, nullptr);
     curs_set(1);

@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal_input.hpp"
 
-#include <algorithm>
 #include <array>
 #include <string>
 
@@ -12,11 +11,14 @@ namespace vk {
 
 namespace {
 
-constexpr int firstDefinedKey = 2000;  // above every code ncurses gives out itself
+constexpr int firstDefinedKey = 2000;  // the modified keys: above every code of ncurses
+
+// What terminfo gives for a string it cancels.
+const char* const cancelled = reinterpret_cast<const char*>(-1);
 
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    if (s == nullptr || s == cancelled) return {};
     return s;
 }
 
@@ -264,49 +266,120 @@ std::size_t InputDecoder::decodeCharacter(std::string_view bytes, bool flush,
     return length;
 }
 
-std::vector<KeySequence> findKeySequences() {
-    std::vector<KeySequence> sequences;
-    const auto add = [&sequences](const std::string& bytes) {
-        if (bytes.size() < 2 || bytes[0] != escape) return;
-        const int code = key_defined(bytes.c_str());
-        if (code > 0 && code != KEY_MOUSE) sequences.push_back({bytes, code});
+KeyTable findKeys() {
+    KeyTable table;
+    const auto add = [&table](const char* bytes, int code) {
+        if (bytes != nullptr && bytes != cancelled && bytes[0] == escape && bytes[1] != '\0') {
+            table.sequences.push_back({bytes, code});
+        }
     };
-    for (int i = 0; strnames[i] != nullptr; ++i) {
-        if (strnames[i][0] == 'k') add(capability(strnames[i]));
+    // The terminal type's own keys first: on equal bytes the first is taken.
+    if (cur_term != nullptr) {
+        const Sequence own[] = {
+            {key_up, KEY_UP},
+            {key_down, KEY_DOWN},
+            {key_left, KEY_LEFT},
+            {key_right, KEY_RIGHT},
+            {key_home, KEY_HOME},
+            {key_end, KEY_END},
+            {key_ic, KEY_IC},
+            {key_dc, KEY_DC},
+            {key_ppage, KEY_PPAGE},
+            {key_npage, KEY_NPAGE},
+            {key_btab, KEY_BTAB},
+            {key_b2, KEY_B2},
+            {key_a1, KEY_A1},
+            {key_a3, KEY_A3},
+            {key_c1, KEY_C1},
+            {key_c3, KEY_C3},
+            {key_sleft, KEY_SLEFT},
+            {key_sright, KEY_SRIGHT},
+            {key_sr, KEY_SR},
+            {key_sf, KEY_SF},
+            {key_shome, KEY_SHOME},
+            {key_send, KEY_SEND},
+            {key_sic, KEY_SIC},
+            {key_sdc, KEY_SDC},
+            {key_sprevious, KEY_SPREVIOUS},
+            {key_snext, KEY_SNEXT},
+            {key_find, KEY_FIND},
+            {key_select, KEY_SELECT},
+            {key_enter, KEY_ENTER},
+            {key_backspace, KEY_BACKSPACE},
+            {key_f1, KEY_F(1)},
+            {key_f2, KEY_F(2)},
+            {key_f3, KEY_F(3)},
+            {key_f4, KEY_F(4)},
+            {key_f5, KEY_F(5)},
+            {key_f6, KEY_F(6)},
+            {key_f7, KEY_F(7)},
+            {key_f8, KEY_F(8)},
+            {key_f9, KEY_F(9)},
+            {key_f10, KEY_F(10)},
+            {key_f11, KEY_F(11)},
+            {key_f12, KEY_F(12)},
+            {key_f13, KEY_F(13)},
+            {key_f14, KEY_F(14)},
+            {key_f15, KEY_F(15)},
+            {key_f16, KEY_F(16)},
+            {key_f17, KEY_F(17)},
+            {key_f18, KEY_F(18)},
+            {key_f19, KEY_F(19)},
+            {key_f20, KEY_F(20)},
+            {key_f21, KEY_F(21)},
+            {key_f22, KEY_F(22)},
+            {key_f23, KEY_F(23)},
+            {key_f24, KEY_F(24)},
+            {key_f25, KEY_F(25)},
+            {key_f26, KEY_F(26)},
+            {key_f27, KEY_F(27)},
+            {key_f28, KEY_F(28)},
+            {key_f29, KEY_F(29)},
+            {key_f30, KEY_F(30)},
+            {key_f31, KEY_F(31)},
+            {key_f32, KEY_F(32)},
+            {key_f33, KEY_F(33)},
+            {key_f34, KEY_F(34)},
+            {key_f35, KEY_F(35)},
+            {key_f36, KEY_F(36)},
+            {key_f37, KEY_F(37)},
+            {key_f38, KEY_F(38)},
+            {key_f39, KEY_F(39)},
+            {key_f40, KEY_F(40)},
+            {key_f41, KEY_F(41)},
+            {key_f42, KEY_F(42)},
+            {key_f43, KEY_F(43)},
+            {key_f44, KEY_F(44)},
+            {key_f45, KEY_F(45)},
+            {key_f46, KEY_F(46)},
+            {key_f47, KEY_F(47)},
+            {key_f48, KEY_F(48)},
+            {key_f49, KEY_F(49)},
+            {key_f50, KEY_F(50)},
+            {key_f51, KEY_F(51)},
+            {key_f52, KEY_F(52)},
+            {key_f53, KEY_F(53)},
+            {key_f54, KEY_F(54)},
+            {key_f55, KEY_F(55)},
+            {key_f56, KEY_F(56)},
+            {key_f57, KEY_F(57)},
+            {key_f58, KEY_F(58)},
+            {key_f59, KEY_F(59)},
+            {key_f60, KEY_F(60)},
+            {key_f61, KEY_F(61)},
+            {key_f62, KEY_F(62)},
+            {key_f63, KEY_F(63)},
+        };
+        for (const Sequence& k : own) add(k.bytes, k.keyCode);
     }
-    for (const Sequence& s : alternateSequences) add(s.bytes);
-    for (const ModifiedKey& k : modifiedKeys()) {
-        const std::string fromTerminfo = capability(k.capability);
-        add(fromTerminfo.empty() ? std::string(k.xtermSequence) : fromTerminfo);
-    }
-    std::sort(sequences.begin(), sequences.end(),
-              [](const KeySequence& a, const KeySequence& b) { return a.bytes < b.bytes; });
-    sequences.erase(
-        std::unique(sequences.begin(), sequences.end(),
-                    [](const KeySequence& a, const KeySequence& b) { return a.bytes == b.bytes; }),
-        sequences.end());
-    return sequences;
-}
-
-std::vector<std::pair<int, std::uint8_t>> findModifiedKeyCodes() {
-    for (const Sequence& s : alternateSequences) {
-        if (key_defined(s.bytes) == 0) define_key(s.bytes, s.keyCode);
-    }
-    std::vector<std::pair<int, std::uint8_t>> codes;
+    for (const Sequence& s : alternateSequences) add(s.bytes, s.keyCode);
     int nextCode = firstDefinedKey;
     for (const ModifiedKey& k : modifiedKeys()) {
-        std::string sequence = capability(k.capability);
-        if (sequence.empty()) sequence = k.xtermSequence;
-        int code = key_defined(sequence.c_str());
-        if (code <= 0) {
-            // Not known yet (0), or a prefix of another key (-1): give it a code of its own.
-            if (code < 0) continue;
-            code = nextCode++;
-            if (define_key(sequence.c_str(), code) != OK) continue;
-        }
-        codes.emplace_back(code, k.scanCode);
+        const std::string fromTerminfo = capability(k.capability);
+        add(fromTerminfo.empty() ? k.xtermSequence : fromTerminfo.c_str(), nextCode);
+        table.modifiedCodes.emplace_back(nextCode++, k.scanCode);
     }
-    return codes;
+    return table;
 }
 
 }  // namespace vk

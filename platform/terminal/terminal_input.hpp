@@ -46,13 +46,14 @@ class InputDecoder {
     Held held_ = Held::nothing;
 };
 
-// The key sequences ncurses knows for the current screen's terminal, once findModifiedKeyCodes
-// has taught it the rest; the mouse report's prefix is left out.
-std::vector<KeySequence> findKeySequences();
+struct KeyTable {
+    std::vector<KeySequence> sequences;
+    std::vector<std::pair<int, std::uint8_t>> modifiedCodes;  // each with its scan code
+};
 
-// The ncurses codes of the modified keys with their scan codes. Sequences that terminfo lacks
-// are taught to ncurses: the modified keys in their xterm form, the plain keys in the forms
-// common terminals send.
-std::vector<std::pair<int, std::uint8_t>> findModifiedKeyCodes();
+// The keys of the current screen's terminal type, and those it lacks in the forms common
+// terminals send: the modified keys in their xterm form, the plain keys in the other cursor-key
+// mode and in their rxvt and PuTTY forms. The mouse report's prefix is left out.
+KeyTable findKeys();
 
 }  // namespace vk

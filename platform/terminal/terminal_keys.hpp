@@ -22,7 +22,7 @@ struct DecodedInput {
 };
 
 // A key with modifiers whose ncurses code is known only at run time: its terminfo name, the
-// scan code it stands for, and the xterm sequence to teach ncurses when terminfo lacks it.
+// scan code it stands for, and the xterm sequence read when terminfo lacks it.
 struct ModifiedKey {
     const char* capability;
     std::uint8_t scanCode;

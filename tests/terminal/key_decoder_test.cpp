@@ -133,9 +133,9 @@ class TerminfoTerminal {
         out_ = std::fopen("/dev/null", "w");
         screen_ = newterm(term, out_, in_);
         if (screen_ == nullptr) return;
-        keypad(stdscr, TRUE);
-        KeyDecoder decoder(codePage437(), findModifiedKeyCodes());
-        input_.emplace(std::move(decoder), findKeySequences());
+        KeyTable keys = findKeys();
+        input_.emplace(KeyDecoder(codePage437(), std::move(keys.modifiedCodes)),
+                       std::move(keys.sequences));
     }
     ~TerminfoTerminal() {
         if (screen_ != nullptr) {
@@ -219,7 +219,7 @@ TEST(KeyDecoder, TmuxByteSequences) {
 }
 
 // A terminal type without the modified keys still reads them in their xterm form.
-TEST(KeyDecoder, ModifiedKeysTaughtWhereTerminfoLacksThem) {
+TEST(KeyDecoder, ModifiedKeysReadWhereTerminfoLacksThem) {
     checkSequences("screen", {
                                  {"Ctrl+Left", "\033[1;5D", {scan(115)}},
                                  {"Ctrl+Right", "\033[1;5C", {scan(116)}},
