@@ -34,6 +34,7 @@ namespace {
 constexpr int inputFd = 0;
 constexpr int outputFd = 1;
 constexpr int probeTimeoutMs = 200;
+constexpr int probeLateMs = 2000;   // how late an answer may come and still be read
 constexpr int breakCheckMs = 10;    // how often takeBreak looks at the terminal
 constexpr int escapeDelayMs = 25;   // Escape alone versus the start of a key sequence
 constexpr int answerRestMs = 1000;  // how long the rest of an answer begun may take
@@ -85,7 +86,8 @@ void useUtf8Locale() {
 winsize terminalSize() {
     winsize size{};
     if (ioctl(outputFd, TIOCGWINSZ, &size) != 0) return winsize{};
-    if (size.ws_row == 0 || size.ws_col == 0 ||
+    if (size.ws_row == 0 || size.ws_col == 0 || size.ws_row > maxScreenCells ||
+        size.ws_col > maxScreenCells ||
         !saneCellSize(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row)) {
         size.ws_xpixel = size.ws_ypixel = 0;
     }
@@ -191,7 +193,10 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     // alternate screen, cleared again at once. Sent in raw mode without echo; the answers are
     // read once the rest is set up, so that the terminal's round trip overlaps that work.
     const bool probeSent = needsProbe(graphics) && sendProbe(outputFd);
-    if (probeSent) writeOut(capability("clear"));
+    if (probeSent) {
+        probeSentMs_ = nowMs();
+        writeOut(capability("clear"));
+    }
     KeyTable keys = findKeys();
     input_.emplace(KeyDecoder(codePage437(), std::move(keys.modifiedCodes)),
                    std::move(keys.sequences));
@@ -225,7 +230,7 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
 
     // Keys typed before the answers came are kept and handled once the screen is set up.
     std::vector<DecodedInput> early;
-    if (probeSent) early = waitForProbe();
+    if (probeSent) early = waitForProbe(nowMs() + probeTimeoutMs);
     chooseRenderer();
     handle(early);
 }
@@ -244,6 +249,9 @@ TerminalDevices::~TerminalDevices() {
 
 void TerminalDevices::close() {
     if (session_ == nullptr || session_->screen == nullptr) return;
+    // Answers still on their way would land on the shell: read them first. What else comes
+    // meanwhile is for the program, which has ended.
+    if (probeSentMs_ >= 0 && !probeAnswered_) waitForProbe(probeSentMs_ + probeLateMs);
     // ncurses knows nothing of the attributes and cursor shape the renderer set.
     std::string extra = capability("sgr0");
     if (pointerPresent_) extra += motionOff;
@@ -275,25 +283,22 @@ bool readInput(InputDecoder& input) {
 
 }  // namespace
 
-std::vector<DecodedInput> TerminalDevices::waitForProbe() {
-    std::vector<DecodedInput> early;
-    const long deadline = nowMs() + probeTimeoutMs;
-    for (long left = probeTimeoutMs; left > 0; left = deadline - nowMs()) {
+std::vector<DecodedInput> TerminalDevices::waitForProbe(long deadlineMs) {
+    std::vector<DecodedInput> inputs;
+    for (long left = deadlineMs - nowMs(); left > 0 && !probeAnswered_;
+         left = deadlineMs - nowMs()) {
         pollfd p{inputFd, POLLIN, 0};
         if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
         if (!readInput(*input_)) break;
-        bool ended = false;
         for (DecodedInput& in : input_->take()) {
             if (in.kind == DecodedInput::Kind::answer) {
-                ended = ended || answerEndsProbe(in.key);
                 takeAnswer(in.key);
             } else {
-                early.push_back(std::move(in));
+                inputs.push_back(std::move(in));
             }
         }
-        if (ended) break;
     }
-    return early;
+    return inputs;
 }
 
 // The features the answers so far report, and the renderer for the mode they choose.
@@ -319,6 +324,7 @@ void TerminalDevices::chooseRenderer() {
 }
 
 void TerminalDevices::takeAnswer(const std::string& answer) {
+    if (answerEndsProbe(answer)) probeAnswered_ = true;
     if (answers_.size() + answer.size() > answersKept) return;
     answers_ += answer;
     // A late answer may tell a better mode or the cell size.

@@ -57,7 +57,8 @@ class TerminalDevices : public Devices {
   private:
     struct Session;
 
-    std::vector<DecodedInput> waitForProbe();
+    // Reads until the probe's last answer or the deadline; the inputs besides the answers.
+    std::vector<DecodedInput> waitForProbe(long deadlineMs);
     // Reads and handles what poll found waiting.
     void service(bool inputReadable, bool wakeReadable);
     void drain();
@@ -85,6 +86,8 @@ class TerminalDevices : public Devices {
 
     std::optional<GraphicsMode> asked_;
     ColorDepth depth_ = ColorDepth::mono;
+    long probeSentMs_ = -1;  // -1: no probe was sent
+    bool probeAnswered_ = false;
     std::string answers_;  // every answer to the probe, late ones too
     TerminalFeatures features_;
     std::optional<TerminalRenderer> renderer_;

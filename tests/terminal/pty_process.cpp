@@ -109,6 +109,7 @@ PtyProcess::PtyProcess(const std::function<void()>& body, const PtyOptions& opti
 void PtyProcess::start(const std::function<void()>& body, const PtyOptions& options) {
     answers_ = options.answers;
     delay_ = options.delay;
+    answerDelay_ = options.answerDelay;
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) fail("posix_openpt");
     const std::string slaveName = ptsname(master_);
@@ -144,8 +145,8 @@ PtyProcess::~PtyProcess() {
 
 void PtyProcess::readFor(Millis timeout) {
     deliver();
-    if (!inFlight_.empty()) {
-        const auto due = std::chrono::ceil<Millis>(inFlight_.front().first - Clock::now());
+    for (const auto& [when, bytes] : inFlight_) {
+        const auto due = std::chrono::ceil<Millis>(when - Clock::now());
         timeout = std::clamp(due, Millis(0), timeout);
     }
     if (master_ < 0) {
@@ -160,15 +161,33 @@ void PtyProcess::readFor(Millis timeout) {
     output_.append(buffer, static_cast<std::size_t>(n));
     for (std::size_t at; (at = output_.find(attributeQuery, answered_)) != std::string::npos;) {
         answered_ = at + attributeQuery.size();
-        type(answers_);
+        send(answers_, delay_ + answerDelay_);
     }
     deliver();
 }
 
+void PtyProcess::send(std::string_view bytes, Millis delay) {
+    if (delay.count() > 0 || !inFlight_.empty()) {
+        inFlight_.emplace_back(Clock::now() + delay, std::string(bytes));
+        return deliver();
+    }
+    while (!bytes.empty() && master_ >= 0) {
+        const ssize_t n = write(master_, bytes.data(), bytes.size());
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 void PtyProcess::deliver() {
-    while (!inFlight_.empty() && inFlight_.front().first <= Clock::now()) {
-        const std::string bytes = std::move(inFlight_.front().second);
-        inFlight_.pop_front();
+    const auto now = Clock::now();
+    // In the order sent, each once its delay is over.
+    for (auto due = inFlight_.begin(); due != inFlight_.end();) {
+        if (due->first > now) {
+            ++due;
+            continue;
+        }
+        const std::string bytes = std::move(due->second);
+        due = inFlight_.erase(due);
         std::string_view rest = bytes;
         while (!rest.empty() && master_ >= 0) {
             const ssize_t n = write(master_, rest.data(), rest.size());
@@ -197,15 +216,17 @@ bool PtyProcess::waitForOutput(std::string_view text, std::size_t from, Millis l
 }
 
 void PtyProcess::type(std::string_view bytes) {
-    if (delay_.count() > 0 || !inFlight_.empty()) {
-        inFlight_.emplace_back(Clock::now() + delay_, std::string(bytes));
-        return deliver();
-    }
-    while (!bytes.empty() && master_ >= 0) {
-        const ssize_t n = write(master_, bytes.data(), bytes.size());
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    send(bytes, delay_);
+}
+
+int PtyProcess::unreadInput() const {
+    // Counted as a shell reading keys one by one would find them, not by lines.
+    termios modes{};
+    if (slave_ < 0 || tcgetattr(slave_, &modes) != 0) return -1;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    int bytes = 0;
+    if (tcsetattr(slave_, TCSANOW, &modes) != 0 || ioctl(slave_, FIONREAD, &bytes) != 0) return -1;
+    return bytes;
 }
 
 void PtyProcess::signal(int number) {

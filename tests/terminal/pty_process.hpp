@@ -31,6 +31,8 @@ struct PtyOptions {
     std::string answers = "\033[?62;22c";
     // The link's delay: the bytes typed and answered reach the program this much later.
     std::chrono::milliseconds delay{0};
+    // A terminal slow to answer: its answers come this much later again.
+    std::chrono::milliseconds answerDelay{0};
 };
 
 using Millis = std::chrono::milliseconds;
@@ -56,6 +58,9 @@ class PtyProcess {
     void type(std::string_view bytes);
     // Reads what the process writes for a while, answering its queries.
     void pump(Millis duration);
+    // Bytes typed at the terminal that no process has read yet. Leaves the terminal in
+    // non-canonical mode.
+    int unreadInput() const;
     // Sends a signal to the process.
     void signal(int number);
     // Closes the terminal's master side: the terminal hangs up.
@@ -76,6 +81,8 @@ class PtyProcess {
 
   private:
     void start(const std::function<void()>& body, const PtyOptions& options);
+    // Sends bytes to the process after a delay.
+    void send(std::string_view bytes, Millis delay);
     // Writes the bytes whose delay is over.
     void deliver();
     // Reads what is waiting, for at most timeout; answers the device-attribute query.
@@ -90,6 +97,7 @@ class PtyProcess {
     std::size_t answered_ = 0;  // queries answered, by position in the output
     std::string answers_;
     Millis delay_{0};
+    Millis answerDelay_{0};
     // Bytes on their way to the process, each with when it arrives.
     std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> inFlight_;
 };

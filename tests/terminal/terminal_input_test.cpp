@@ -152,6 +152,22 @@ std::string delayName(const testing::TestParamInfo<int>& delay) {
 
 INSTANTIATE_TEST_SUITE_P(Terminal, SlowLink, testing::Values(300, 1500), delayName);
 
+// Quit before a slow terminal answered: the program reads the answers before it goes, so that
+// they do not land on the shell.
+TEST(SlowLink, AnswersAfterAQuickQuitAreNotLeftForTheShell) {
+    PtyOptions options;
+    options.answers = pixelTerminal;
+    options.answerDelay = Millis(600);
+    options.controllingTerminal = false;  // as under a shell, which keeps the terminal
+    PtyProcess p(voltkit, options);
+    ASSERT_TRUE(p.waitForOutput(menuShown)) << p.output();
+    p.type("9");
+    p.pump(Millis(1000));
+    EXPECT_FALSE(p.running()) << "still running after its 9";
+    EXPECT_EQ(p.unreadInput(), 0);
+    EXPECT_EQ(describeStatus(p.waitExit()), "exited with status 0");
+}
+
 // A paste far beyond the queue: the first keys are kept, the rest dropped with one beep.
 TEST(TypedAhead, IsBoundedWithOneBeep) {
     Pipe result;
