@@ -51,7 +51,8 @@ description=$(field Description)
 [[ "$description" == "electronics calculator"*$'\n'" VOLT_KIT is "* ]] ||
   fail "Description: $description"
 
-report=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges')
+# lintian leaves a folder of its own in TMPDIR: it goes with $work.
+report=$(TMPDIR="$work" lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges')
 errors=$(grep -c '^E: ' <<<"$report")
 warnings=$(grep -c '^W: ' <<<"$report")
 [[ $errors -eq 0 ]] || fail "lintian reports $errors errors:"$'\n'"$report"
