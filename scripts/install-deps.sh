@@ -46,8 +46,13 @@ font_package=console-setup-linux
 read -r -a font_dirs <<<"${VOLTKIT_CONSOLEFONT_DIRS:-/usr/share/consolefonts /usr/local/share/consolefonts}"
 
 usage() {
-  echo "usage: install-deps.sh [run|test|web-build|web-test]..." >&2
-  exit 2
+  cat <<'EOF'
+usage: scripts/install-deps.sh [ROLE...]   installs the Debian packages these roles need
+  run        build and start the programs (the default)
+  test       build and run every native test, and build the Debian package
+  web-build  build the browser page
+  web-test   test the page in Node and headless Chromium
+EOF
 }
 
 # Every package of the roles asked for, each role after those it includes, each package once.
@@ -55,7 +60,11 @@ declare -A seen_role=() seen_package=()
 wanted=()
 add_role() {
   local role=$1 included package
-  [[ -v "includes[$role]" ]] || { echo "install-deps.sh: unknown role '$role'" >&2; usage; }
+  if [[ ! -v "includes[$role]" ]]; then
+    echo "install-deps.sh: unknown role '$role'" >&2
+    usage >&2
+    exit 2
+  fi
   [[ -v "seen_role[$role]" ]] && return
   seen_role[$role]=1
   for included in ${includes[$role]}; do add_role "$included"; done
@@ -68,7 +77,7 @@ add_role() {
 for role in "$@"; do
   case $role in
     --web) add_role web-build; add_role web-test ;;  # the former spelling
-    -h | --help) usage ;;
+    -h | --help) usage; exit 0 ;;
     *) add_role "$role" ;;
   esac
 done
@@ -119,6 +128,9 @@ if [ -n "$reason" ]; then
   exit 1
 fi
 
+[ ${#missing[@]} -gt 0 ] && echo "Missing Debian packages: ${missing[*]}"
+[ $need_font = yes ] && echo "Missing the console font $font_name"
+echo "Updating apt's package lists${run[*]:+ (through sudo)}"
 apt=("${run[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q)
 "${apt[@]}" update
 
@@ -133,9 +145,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   count=$(sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p' <<<"$plan")
   download=$(sed -n 's/^Need to get \(.*\) of archives\.$/\1/p' <<<"$plan")
   disk=$(sed -n 's/^After this operation, \(.*\) of additional disk space.*/\1/p' <<<"$plan")
-  echo "Installing ${missing[*]}"
-  echo "  with their dependencies: ${count:-?} packages, ${download:-?} to download," \
-       "${disk:-?} of disk space"
+  echo "Installing them with what they depend on: ${count:-?} packages," \
+       "${download:-?} to download, ${disk:-?} of disk space"
   "${apt[@]}" install -y --no-install-recommends \
     -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \
     "${missing[@]}" </dev/null

@@ -137,7 +137,7 @@ for who in "0||nopasswd|no" "1000|sudo|nopasswd|no" "1000|sudo|password|yes"; do
       fail "$who: apt-get runs where it may ask: $line"
   done <<<"$log"
   [[ "$(installs)" == *"--force-confold"* ]] || fail "$who: dpkg may ask about a changed file"
-  [[ "$out" == *"42 packages, 12.3 MB to download, 45.6 MB of disk space"* ]] ||
+  [[ "$out" == *"Missing Debian packages: cmake g++ "*"42 packages, 12.3 MB to download, 45.6 MB of disk space"* ]] ||
     fail "$who: no figures before the install: $out"
   [[ "$(zcat "$work/local-fonts/Uni2-VGA8.psf.gz" 2>/dev/null)" == "the font's bytes" ]] ||
     fail "$who: the console font is not in place: $out"
