@@ -43,7 +43,8 @@ declare -A includes=([run]="" [test]="run" [web-build]="run" [web-test]="test we
 # The 8x8 font with a Unicode table the console font converter reads next to console-data's.
 font_name=Uni2-VGA8.psf.gz
 font_package=console-setup-linux
-read -r -a font_dirs <<<"${VOLTKIT_CONSOLEFONT_DIRS:-/usr/share/consolefonts /usr/local/share/consolefonts}"
+read -r -a font_dirs \
+  <<<"${VOLTKIT_CONSOLEFONT_DIRS:-/usr/share/consolefonts /usr/local/share/consolefonts}"
 
 usage() {
   cat <<'EOF'
@@ -123,7 +124,7 @@ if [ -n "$reason" ]; then
     [ ${#missing[@]} -gt 0 ] &&
       echo "  sudo apt-get install --no-install-recommends ${missing[*]}"
     [ $need_font = yes ] &&
-      echo "  sudo $(cd "$(dirname "$0")" && pwd)/install-deps.sh run   # the console font $font_name"
+      echo "  sudo $(cd "$(dirname "$0")" && pwd)/install-deps.sh run   # the font $font_name"
   } >&2
   exit 1
 fi

@@ -18,8 +18,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/bin" "$work/deb/usr/share/consolefonts" "$work/deb/DEBIAN"
 echo "the font's bytes" | gzip -n >"$work/deb/usr/share/consolefonts/Uni2-VGA8.psf.gz"
-printf 'Package: console-setup-linux\nVersion: 1.0\nArchitecture: all\nMaintainer: t <t@t>\nDescription: t\n' \
-  >"$work/deb/DEBIAN/control"
+printf '%s\n' "Package: console-setup-linux" "Version: 1.0" "Architecture: all" \
+  "Maintainer: t <t@t>" "Description: t" >"$work/deb/DEBIAN/control"
 dpkg-deb --build --root-owner-group "$work/deb" "$work/font.deb" >/dev/null
 
 # The fakes log each call to $FAKE_LOG, apt-get with the DEBIAN_FRONTEND it sees.
@@ -137,14 +137,16 @@ for who in "0||nopasswd|no" "1000|sudo|nopasswd|no" "1000|sudo|password|yes"; do
       fail "$who: apt-get runs where it may ask: $line"
   done <<<"$log"
   [[ "$(installs)" == *"--force-confold"* ]] || fail "$who: dpkg may ask about a changed file"
-  [[ "$out" == *"Missing Debian packages: cmake g++ "*"42 packages, 12.3 MB to download, 45.6 MB of disk space"* ]] ||
+  [[ "$out" == *"Missing Debian packages: cmake g++ "*"42 packages, 12.3 MB to download,"* &&
+     "$out" == *"45.6 MB of disk space"* ]] ||
     fail "$who: no figures before the install: $out"
   [[ "$(zcat "$work/local-fonts/Uni2-VGA8.psf.gz" 2>/dev/null)" == "the font's bytes" ]] ||
     fail "$who: the console font is not in place: $out"
   grep -q 'install -y.* console-setup-linux' <<<"$log" && fail "$who: installs console-setup-linux"
 done
 run_as 1000 sudo password "" yes run
-[[ "$log" == "sudo asked for the password"* ]] || fail "a sudo user at a terminal is not asked: $out $log"
+[[ "$log" == "sudo asked for the password"* ]] ||
+  fail "a sudo user at a terminal is not asked: $out $log"
 
 # Users who cannot install: one clear message with the administrator's command, and no prompt.
 for who in "|password|yes|may not use sudo" "users|denied|yes|may not use sudo" \
@@ -165,7 +167,8 @@ rm -f "$FAKE_LOG"
 mkdir -p "$work/debian-fonts" && : >"$work/debian-fonts/Uni2-VGA8.psf.gz"
 out=$(env PATH="$work/bin:$PATH" FAKE_UID=1000 FAKE_USER=ann FAKE_GROUPS= FAKE_SUDO=denied \
   FAKE_INSTALLED=all VOLTKIT_CONSOLEFONT_DIRS="$fonts" bash "$script" run test 2>&1)
-[[ $? -eq 0 && -z "$out" && ! -e "$FAKE_LOG" ]] || fail "all installed: $out $(cat "$FAKE_LOG" 2>/dev/null)"
+[[ $? -eq 0 && -z "$out" && ! -e "$FAKE_LOG" ]] ||
+  fail "all installed: $out $(cat "$FAKE_LOG" 2>/dev/null)"
 
 [ "$failures" -eq 0 ] && echo "ok: install-deps.sh"
 exit $((failures > 0))
