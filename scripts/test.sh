@@ -6,12 +6,13 @@
 # running briefly).
 #
 # Everything the stages need is installed first, while this command still has the terminal (sudo
-# may ask for the password); the stages themselves read nothing from it. Every stage runs, and
-# the run ends on a summary: each stage passed, failed or skipped (and why), and its time. A
-# failed stage fails the run; with CI=true, so does a skipped one.
+# may ask for the password); the stages themselves read nothing from it. Every stage runs but
+# one whose build it needs failed, and the run ends on a summary: each stage passed, failed or skipped (and why), and its time. A
+# failed stage fails the run; with CI=true, so does a skipped one. VOLTKIT_JOBS caps the parallel
+# jobs (all processors by default).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs=${VOLTKIT_JOBS:-$(nproc)}
 
 scripts/install-deps.sh run test web-build web-test || exit 1
 
@@ -44,7 +45,7 @@ needs() {
 # stage NAME DESCRIPTION COMMAND...: runs one stage. Status 0 is a pass and 77 a skip, whose
 # reason is the last line the command printed; any other status is a failure.
 stage() {
-  local name=$1 description=$2 start=$SECONDS status reason=
+  local name=$1 description=$2 start=$SECONDS status result reason=
   shift 2
   echo "== $name: $description"
   "$@" </dev/null 2>&1 | tee "$logs/$name"
