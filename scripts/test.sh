@@ -6,10 +6,10 @@
 # running briefly).
 #
 # Everything the stages need is installed first, while this command still has the terminal (sudo
-# may ask for the password); the stages themselves read nothing from it. Every stage runs but
-# one whose build it needs failed, and the run ends on a summary: each stage passed, failed or skipped (and why), and its time. A
-# failed stage fails the run; with CI=true, so does a skipped one. VOLTKIT_JOBS caps the parallel
-# jobs (all processors by default).
+# may ask for the password); the stages themselves read nothing from it. Every stage runs but one
+# whose build it needs failed, and the run ends on a summary: each stage passed, failed or
+# skipped (and why), and its time. A failed stage fails the run; with CI=true, so does a skipped
+# one. VOLTKIT_JOBS caps the parallel jobs (all processors by default).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=${VOLTKIT_JOBS:-$(nproc)}
