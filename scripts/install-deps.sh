@@ -31,6 +31,7 @@ packages_test=(
 )
 packages_web_build=(
   emscripten node-acorn
+  python3
 )
 packages_web_test=(
   chromium

@@ -10,9 +10,7 @@ fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
 }
-for tool in python3 ss; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+command -v python3 >/dev/null 2>&1 || { echo "SKIP: python3 is not installed"; exit 77; }
 
 work=$(mktemp -d)
 servers=()
@@ -47,7 +45,15 @@ fetch() {
 with urllib.request.urlopen(sys.argv[1], timeout=5) as r:
     print(r.read().decode("latin-1").replace("\0", ""), r.headers["Content-Type"], sep="\n")' "$1"
 }
-listening() { ss -Hltn "sport = :$1" | awk '{print $4}'; }
+# listening PORT: the addresses a socket listens on at PORT, from the kernel's table.
+listening() {
+  python3 -c 'import socket, struct, sys
+for line in open("/proc/net/tcp").readlines()[1:]:
+    local, state = line.split()[1], line.split()[3]
+    address, port = local.split(":")
+    if state == "0A" and int(port, 16) == int(sys.argv[1]):
+        print(socket.inet_ntoa(struct.pack("<I", int(address, 16))) + ":" + sys.argv[1])' "$1"
+}
 
 if start first; then
   port=${url##*:}
