@@ -79,7 +79,8 @@ echo
 echo "== summary"
 failed=0 skipped=0
 for i in "${!names[@]}"; do
-  printf '  %-16s %-8s %8s  %s\n' "${names[i]}" "${results[i]}" "${times[i]}" "${reasons[i]}"
+  printf '  %-16s %-8s %8s%s\n' "${names[i]}" "${results[i]}" "${times[i]}" \
+    "${reasons[i]:+  ${reasons[i]}}"
   case ${results[i]} in
     failed) failed=$((failed + 1)) ;;
     skipped) skipped=$((skipped + 1)) ;;
