@@ -102,7 +102,7 @@ fi
 # How this user can run apt-get: directly as root, or through sudo when sudo will let it (asking
 # for the password needs a terminal). Found out before anything asks, so that a user who cannot
 # gets one clear message instead of a password prompt that leads nowhere.
-reason=
+reason= terminal_helps=no
 if [ "$(id -u)" -eq 0 ]; then
   run=()
 elif ! command -v sudo >/dev/null 2>&1; then
@@ -114,6 +114,7 @@ elif ! id -nG | tr ' ' '\n' | grep -qxE 'sudo|admin|wheel' ||
   reason="$(id -un) may not use sudo on this machine"
 elif ! { : </dev/tty; } 2>/dev/null; then
   reason="sudo needs $(id -un)'s password and there is no terminal to ask for it"
+  terminal_helps=yes
 else
   run=(sudo)
 fi
@@ -121,7 +122,11 @@ fi
 if [ -n "$reason" ]; then
   {
     echo "error: VOLT_KIT needs software that is not installed, and $reason."
-    echo "Ask an administrator to run:"
+    if [ "$terminal_helps" = yes ]; then
+      echo "Run this again at a terminal, where sudo can ask, or ask an administrator to run:"
+    else
+      echo "Ask an administrator to run:"
+    fi
     [ ${#missing[@]} -gt 0 ] &&
       echo "  sudo apt-get install --no-install-recommends ${missing[*]}"
     [ $need_font = yes ] &&

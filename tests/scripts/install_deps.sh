@@ -150,11 +150,11 @@ run_as 1000 sudo password "" yes run
 
 # Users who cannot install: one clear message with the administrator's command, and no prompt.
 for who in "|password|yes|may not use sudo" "users|denied|yes|may not use sudo" \
-           "sudo|password|no|no terminal to ask for it"; do
+           "sudo|password|no|no terminal to ask for it.*Run this again at a terminal"; do
   IFS='|' read -r groups sudo_mode terminal reason <<<"$who"
   run_as 1000 "$groups" "$sudo_mode" "cmake" "$terminal" run
   [ "$status" -eq 1 ] || fail "$who: status $status"
-  [[ "$out" == *"$reason"* ]] || fail "$who: the message lacks '$reason': $out"
+  [[ "$out" =~ $reason ]] || fail "$who: the message lacks '$reason': $out"
   [[ "$out" == *"sudo apt-get install --no-install-recommends g++ make "* ]] ||
     fail "$who: no apt-get line for an administrator: $out"
   [[ "$out" == *"$script run"* ]] || fail "$who: no command for the console font: $out"
