@@ -7,13 +7,8 @@
 
 namespace vk {
 
+#ifndef __EMSCRIPTEN__
 namespace {
-
-#if defined(__EMSCRIPTEN__)
-constexpr bool haveCpuTimers = false;
-#else
-constexpr bool haveCpuTimers = true;
-#endif
 
 // A real-time signal: queued per timer, and carrying the timer's watchdog in its value.
 int tickSignal() {
@@ -21,13 +16,14 @@ int tickSignal() {
 }
 
 }  // namespace
+#endif
 
 StallWatchdog::StallWatchdog(std::chrono::milliseconds limit, Fire fire, void* context)
     : limitNs_(std::chrono::nanoseconds(limit).count()),
       fire_(fire),
       context_(context),
       lastProgressNs_(runningTime_().count()) {
-    if (!haveCpuTimers) return;
+#ifndef __EMSCRIPTEN__  // the WebAssembly runtime has no processor-time timers
     clockid_t clock{};
     if (pthread_getcpuclockid(pthread_self(), &clock) != 0) return;
 
@@ -60,12 +56,15 @@ StallWatchdog::StallWatchdog(std::chrono::milliseconds limit, Fire fire, void* c
     every.it_interval.tv_nsec = static_cast<long>(interval % 1'000'000'000);
     every.it_value = every.it_interval;
     timer_settime(timer_, 0, &every, nullptr);
+#endif
 }
 
 // The timer ticks on the watched thread's processor time and signals that thread, so a tick
 // generated before the delete has been taken by the time the delete returns.
 StallWatchdog::~StallWatchdog() {
+#ifndef __EMSCRIPTEN__
     if (armed_) timer_delete(timer_);
+#endif
 }
 
 void StallWatchdog::noteProgress() {
@@ -93,8 +92,10 @@ void StallWatchdog::check() {
     }
     if (runningTime_.exact().count() - lastProgressNs_.load(std::memory_order_relaxed) > limitNs_) {
         fired_.store(true, std::memory_order_relaxed);
+#ifndef __EMSCRIPTEN__
         const itimerspec stop{};
         timer_settime(timer_, 0, &stop, nullptr);
+#endif
         fire_(context_);
     }
 }
