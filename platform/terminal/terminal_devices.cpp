@@ -258,7 +258,16 @@ void TerminalDevices::close() {
     extra += session_->cursorReset;
     extra += capability("rmkx");
     writeOut(extra);
-    if (pointerPresent_) mousemask(0, nullptr);
+    if (pointerPresent_) {
+        mousemask(0, nullptr);
+        // A mouse report sent before the terminal turned the reports off (the release of the
+        // click that quit) would land on the shell: read up to the answer to a query sent after.
+        writeOut(mouseOff);
+        if (probeAnswered_ && sendSyncQuery(outputFd)) {
+            probeAnswered_ = false;
+            waitForProbe(nowMs() + probeLateMs);
+        }
+    }
     curs_set(1);
     endwin();
     delscreen(session_->screen);

@@ -80,6 +80,11 @@ bool sendProbe(int fd) {
     return write(fd, query.data(), query.size()) == static_cast<ssize_t>(query.size());
 }
 
+bool sendSyncQuery(int fd) {
+    return write(fd, deviceAttributesQuery.data(), deviceAttributesQuery.size()) ==
+           static_cast<ssize_t>(deviceAttributesQuery.size());
+}
+
 bool answerEndsProbe(std::string_view answer) {
     return answer.starts_with("\033[?") && answer.ends_with('c');
 }

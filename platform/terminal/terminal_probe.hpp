@@ -33,7 +33,11 @@ TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int col
 // wait.
 bool sendProbe(int fd);
 
-// True for the answer to the probe's last query.
+// Sends the primary device attributes query alone: its answer tells that everything written
+// before it has reached the terminal.
+bool sendSyncQuery(int fd);
+
+// True for the answer to the probe's last query, and to sendSyncQuery.
 bool answerEndsProbe(std::string_view answer);
 
 }  // namespace vk

@@ -162,8 +162,26 @@ TEST(SlowLink, AnswersAfterAQuickQuitAreNotLeftForTheShell) {
     PtyProcess p(voltkit, options);
     ASSERT_TRUE(p.waitForOutput(menuShown)) << p.output();
     p.type("9");
-    p.pump(Millis(1000));
+    p.pump(Millis(1600));  // the answers, then a round trip more for the mouse reports' end
     EXPECT_FALSE(p.running()) << "still running after its 9";
+    EXPECT_EQ(p.unreadInput(), 0);
+    EXPECT_EQ(describeStatus(p.waitExit()), "exited with status 0");
+}
+
+// Quit by a click: the button's release, sent before the terminal turned the reports off, is
+// read before the program goes instead of landing on the shell.
+TEST(Quitting, ByAClickLeavesNoMouseReportForTheShell) {
+    PtyOptions options;
+    options.answerDelay = Millis(100);  // a round trip longer than press to release
+    options.controllingTerminal = false;
+    PtyProcess p(voltkit, options);
+    ASSERT_TRUE(p.waitForOutput(menuShown)) << p.output();
+    p.pump(Millis(100));
+    p.type("\033[<0;15;13M");  // on "9. Quit."
+    p.pump(Millis(40));
+    p.type("\033[<0;15;13m");
+    p.pump(Millis(500));
+    EXPECT_FALSE(p.running()) << "the click did not quit";
     EXPECT_EQ(p.unreadInput(), 0);
     EXPECT_EQ(describeStatus(p.waitExit()), "exited with status 0");
 }
