@@ -56,8 +56,8 @@ std::size_t controlSequenceLength(std::string_view bytes) {
     return std::string_view::npos;
 }
 
-// Reports no key sends: private ones (CSI ? ... and CSI > ..., device attributes and modes)
-// and the window reports (CSI ... t).
+// Reports that no key sends: the private ones (CSI ? ... and CSI > ..., device attributes and
+// modes) and the window reports (CSI ... t).
 bool isAnswer(std::string_view sequence) {
     const char first = sequence.size() > 3 ? sequence[2] : '\0';
     return first == '?' || first == '>' || sequence.back() == 't';
