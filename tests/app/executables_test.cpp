@@ -30,8 +30,8 @@ std::string slurp(const std::string& path) {
 
 ProgramRun runExecutable(const std::string& path, const std::string& argument) {
     const std::string base = ::testing::TempDir() + "voltkit_cli_" + std::to_string(getpid());
-    const std::string command =
-        path + " " + argument + " </dev/null >" + base + ".out 2>" + base + ".err";
+    const std::string command = std::string(VOLTKIT_TEST_EMULATOR) + " " + path + " " + argument +
+                                " </dev/null >" + base + ".out 2>" + base + ".err";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(base + ".out"), slurp(base + ".err")};
 }

@@ -96,9 +96,9 @@ DriverRun runDriver(const std::string& arguments, const std::string& script,
                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                              std::to_string(++runs);
     { std::ofstream(base + ".keys", std::ios::binary) << script; }
-    const std::string command = std::string(VOLTKIT_BINARY_DIR) + "/voltkit-script " + arguments +
-                                " <" + base + ".keys >" + base + ".out 2>" + base + ".err " +
-                                redirections;
+    const std::string command = std::string(VOLTKIT_TEST_EMULATOR) + " " + VOLTKIT_BINARY_DIR +
+                                "/voltkit-script " + arguments + " <" + base + ".keys >" + base +
+                                ".out 2>" + base + ".err " + redirections;
     DriverRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -163,6 +163,7 @@ TEST(VoltkitScript, RefusesBadOptionsAndScriptsWithStatusTwo) {
 }
 
 TEST(VoltkitScript, WritesAPngForEveryShot) {
+    if (!VOLTKIT_HAS_PNG) GTEST_SKIP() << "built without the PNG writer";
     const std::string prefix = ::testing::TempDir() + "voltkit_script_png";
     for (const char* name : {"-g.png", "-menu.png", "-end.png"})
         std::remove((prefix + name).c_str());
@@ -185,6 +186,16 @@ TEST(VoltkitScript, WritesAPngForEveryShot) {
         EXPECT_EQ(word(16), size.width) << size.name;
         EXPECT_EQ(word(20), size.height) << size.name;
     }
+}
+
+TEST(VoltkitScript, RefusesPngWhenBuiltWithoutThePngWriter) {
+    if (VOLTKIT_HAS_PNG) GTEST_SKIP() << "built with the PNG writer";
+    const DriverRun run = runDriver("--png " + ::testing::TempDir() + "refused", "{Shot menu}");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "voltkit-script: --png is not available in this build, which was made without "
+              "libpng (VOLTKIT_SCRIPT_ONLY)\n");
 }
 
 TEST(VoltkitScript, ATimedOutProgramGivesStateTimeoutAndStatusFour) {
@@ -237,6 +248,8 @@ constexpr bool sanitized = false;
 
 TEST(VoltkitScript, MemoryDoesNotGrowWithTheScriptOrTheShots) {
     if (sanitized) GTEST_SKIP() << "the sanitizer's own bookkeeping grows with every allocation";
+    if (*VOLTKIT_TEST_EMULATOR != '\0')
+        GTEST_SKIP() << "the emulator's memory is measured, not ours";
     const long small = peakKib("{Shot a}");
     std::string large(200000, 'x');
     for (int i = 0; i < 3000; ++i) large += "{Shot s}";
@@ -268,6 +281,7 @@ TEST(VoltkitScript, FailedReadsAndWritesGiveStatusThreeAndOneLine) {
          "cannot write /nonexistent/dir/p-g.png: "},
     };
     for (const Case& c : cases) {
+        if (!VOLTKIT_HAS_PNG && c.arguments.starts_with("--png")) continue;
         const DriverRun run = runDriver(c.arguments, graphics, c.redirections);
         EXPECT_EQ(run.status, 3) << c.name;
         EXPECT_TRUE(run.err.starts_with("voltkit-script: " + c.message))

@@ -5,6 +5,10 @@
 set -u
 build=$(cd "${1:?usage: package_deb.sh BUILD_DIR}" && pwd)
 here=$(dirname "$0")
+if [[ -n ${VOLTKIT_CROSS_TARGET-} ]]; then
+  echo "SKIP: a cross build for $VOLTKIT_CROSS_TARGET is not installed or packaged here"
+  exit 77
+fi
 source "$here/lib/installed_tree.sh"
 failures=0
 fail() {
