@@ -19,6 +19,8 @@ fail() {
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 with_window=no
 [[ -x "$build/voltkit-window" ]] && with_window=yes
+with_terminal=no
+[[ -x "$build/voltkit" ]] && with_terminal=yes
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 
@@ -26,7 +28,7 @@ if ! out=$(cmake --install "$build" --prefix "$prefix" 2>&1); then
   echo "FAIL: cmake --install: $out"
   exit 1
 fi
-check_installed_tree "$prefix" "$version" "$with_window"
+check_installed_tree "$prefix" "$version" "$with_window" "$with_terminal"
 
 [[ $failures -eq 0 ]] && echo "ok: $(find "$prefix" -type f | wc -l) files installed"
 exit $((failures > 0))

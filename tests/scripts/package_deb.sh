@@ -20,6 +20,10 @@ if grep -q '^VOLTKIT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
   echo "SKIP: a sanitizer build is not packaged"
   exit 77
 fi
+if grep -q '^VOLTKIT_SCRIPT_ONLY:BOOL=ON' "$build/CMakeCache.txt"; then
+  echo "SKIP: the script driver alone is not packaged (the package names every front end)"
+  exit 77
+fi
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/install-deps.sh installs it)"; exit 77; }
 done
