@@ -95,7 +95,7 @@ constexpr Rounded roundTo(U128 significand, int exponent, int precision, int min
         up = rest > half || (rest == half && (kept & 1) != 0);
     }
     if (up) ++kept;
-    if (kept >> precision != 0) {
+    if ((kept >> precision) != 0) {
         kept >>= 1;
         ++exponent;
     }

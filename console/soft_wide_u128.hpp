@@ -10,13 +10,23 @@
 
 namespace vk::soft {
 
+template <std::integral Int>
+constexpr bool isNegative(Int value) {
+    if constexpr (std::is_signed_v<Int>) {
+        return value < 0;
+    } else {
+        return false;
+    }
+}
+
 class PortableU128 {
   public:
     constexpr PortableU128() = default;
     // Like the builtin type: a negative value is taken modulo 2^128.
     template <std::integral Int>
     constexpr PortableU128(Int value)  // NOLINT(google-explicit-constructor)
-        : high_(negative(value) ? ~std::uint64_t{0} : 0), low_(static_cast<std::uint64_t>(value)) {}
+        : high_(isNegative(value) ? ~std::uint64_t{0} : 0),
+          low_(static_cast<std::uint64_t>(value)) {}
     // Truncated towards zero; for non-negative values below 2^128.
     explicit constexpr PortableU128(double value) {
         const double top = value * 0x1p-64;
@@ -116,15 +126,6 @@ class PortableU128 {
     constexpr PortableU128& operator--() { return *this -= 1; }
 
   private:
-    template <std::integral Int>
-    static constexpr bool negative(Int value) {
-        if constexpr (std::is_signed_v<Int>) {
-            return value < 0;
-        } else {
-            return false;
-        }
-    }
-
     // The full product of two 64-bit halves, from 32-bit pieces.
     static constexpr PortableU128 wideProduct(std::uint64_t a, std::uint64_t b) {
         constexpr std::uint64_t mask = 0xFFFFFFFFu;
