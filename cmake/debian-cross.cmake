@@ -2,8 +2,7 @@
 #   cmake -S . -B build-armhf -DCMAKE_TOOLCHAIN_FILE=cmake/debian-cross.cmake \
 #         -DVOLTKIT_CROSS_TRIPLET=arm-linux-gnueabihf -DVOLTKIT_SCRIPT_ONLY=ON
 # VOLTKIT_CROSS_TRIPLET names the target as Debian's packages do (g++-TRIPLET); the programs built
-# run through qemu-ARCH with the target's libraries from /usr/TRIPLET (docs/cross-building.md);
-# 32-bit x86 programs on an x86-64 machine run there through the target's loader.
+# run through qemu-ARCH with the target's libraries from /usr/TRIPLET (docs/cross-building.md).
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES VOLTKIT_CROSS_TRIPLET)
 if(NOT VOLTKIT_CROSS_TRIPLET)
   message(FATAL_ERROR "set VOLTKIT_CROSS_TRIPLET, for example -DVOLTKIT_CROSS_TRIPLET=arm-linux-gnueabihf")
@@ -40,11 +39,4 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # installed through multiarch).
 set(ENV{PKG_CONFIG_LIBDIR}
     "/usr/lib/${VOLTKIT_CROSS_TRIPLET}/pkgconfig:/usr/${VOLTKIT_CROSS_TRIPLET}/lib/pkgconfig")
-if(VOLTKIT_CROSS_TRIPLET STREQUAL "i686-linux-gnu" AND CMAKE_HOST_SYSTEM_PROCESSOR STREQUAL "x86_64")
-  # An x86-64 machine runs 32-bit x86 programs itself, through the target's loader; Debian 12's
-  # qemu-i386 hangs in any program that starts a thread, as voltkit-script does.
-  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/${VOLTKIT_CROSS_TRIPLET}/lib/ld-linux.so.2
-      --library-path /usr/${VOLTKIT_CROSS_TRIPLET}/lib)
-else()
-  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_machine} -L /usr/${VOLTKIT_CROSS_TRIPLET})
-endif()
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${qemu_machine} -L /usr/${VOLTKIT_CROSS_TRIPLET})
