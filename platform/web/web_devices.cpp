@@ -148,6 +148,7 @@ void WebDevices::idle(const TextScreen& screen) {
 }
 
 void WebDevices::show(const TextScreen& screen) {
+    showText(screen);
     const BlinkPhase phase = blinkPhaseAt(nowMs());
     const bool graphics = screen.mode() == 1;
     columns_ = screen.width();
@@ -170,6 +171,14 @@ void WebDevices::show(const TextScreen& screen) {
     presented_ = rgba_;
     arrowPresented_ = arrow;
     web::present(presented_.data(), image.width(), image.height(), arrow);
+}
+
+void WebDevices::showText(const TextScreen& screen) {
+    ScreenText text = screenText(screen);
+    if (text == textShown_) return;
+    textShown_ = std::move(text);
+    web::showText(joinedRows(textShown_).c_str(), textShown_.cursorRow,
+                  curveLines(textShown_).c_str());
 }
 
 }  // namespace vk

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/devices.hpp"
+#include "platform/web/screen_text.hpp"
 #include "platform/web/web_pointer.hpp"
 #include "shell/typed_keys.hpp"
 
@@ -39,6 +40,7 @@ class WebDevices : public Devices {
     void pump();
     void handle(const web::Event& event);
     void handleKey(const web::Event& event);
+    void showText(const TextScreen& screen);
 
     TypedKeys keys_;
     bool fresh_ = false;  // input arrived since the last idle
@@ -50,6 +52,7 @@ class WebDevices : public Devices {
     std::vector<std::uint8_t> rgba_;       // the screen as the page takes it
     std::vector<std::uint8_t> presented_;  // what the page shows
     bool arrowPresented_ = false;
+    ScreenText textShown_;  // what the page's mirror holds
 };
 
 }  // namespace vk
