@@ -37,6 +37,7 @@ std::string rowText(int columns, CodeAt codeAt) {
 ScreenText screenText(const TextScreen& screen) {
     ScreenText text;
     text.cursorRow = screen.cursor().row;
+    text.columns = screen.width();
     if (screen.mode() == 0) {
         for (int row = 1; row <= TextScreen::rows; ++row) {
             text.rows.push_back(rowText(screen.width(), [&](int column) {

@@ -13,6 +13,7 @@ struct ScreenText {
     // the words read cleanly, trailing blanks dropped. On the graphics screen, the characters
     // printed into its text grid.
     std::vector<std::string> rows;
+    int columns = 80;
     int cursorRow = 1;
     // The graphics screen's curve, each number in the free format without a sign blank.
     struct Point {

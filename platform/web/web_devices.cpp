@@ -177,7 +177,7 @@ void WebDevices::showText(const TextScreen& screen) {
     ScreenText text = screenText(screen);
     if (text == textShown_) return;
     textShown_ = std::move(text);
-    web::showText(joinedRows(textShown_).c_str(), textShown_.cursorRow,
+    web::showText(joinedRows(textShown_).c_str(), textShown_.columns, textShown_.cursorRow,
                   curveLines(textShown_).c_str());
 }
 

@@ -45,6 +45,7 @@ TEST(ScreenText, FortyColumnsAndTheJoinedForm) {
     screen.locate(25, 38);
     screen.printText("end", ItemEnd::stay);
     const ScreenText text = screenText(screen);
+    EXPECT_EQ(text.columns, 40);
     EXPECT_EQ(text.rows[24], std::string(37, ' ') + "end");
     const std::string joined = joinedRows(text);
     EXPECT_EQ(joined, std::string(24, '\n') + std::string(37, ' ') + "end");
