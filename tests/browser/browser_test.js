@@ -226,9 +226,19 @@ async function expectNoAxeViolations(page, what) {
 async function watchLayoutShift(page) {
   await page.evaluateOnNewDocument(() => {
     window.voltkitLayoutShift = 0;
+    window.voltkitShifted = [];
     new PerformanceObserver((list) => {
       for (const entry of list.getEntries()) {
-        if (!entry.hadRecentInput) window.voltkitLayoutShift += entry.value;
+        if (entry.hadRecentInput) continue;
+        window.voltkitLayoutShift += entry.value;
+        for (const source of entry.sources) {
+          const node = source.node;
+          const name = node ? node.id || node.className || node.nodeName : "?";
+          const [a, b] = [source.previousRect, source.currentRect];
+          window.voltkitShifted.push(`${name} at ${entry.startTime.toFixed(0)} ms from ` +
+                                     `${a.x},${a.y} ${a.width}x${a.height} to ` +
+                                     `${b.x},${b.y} ${b.width}x${b.height}`);
+        }
       }
     }).observe({ type: "layout-shift", buffered: true });
   });
@@ -269,7 +279,9 @@ async function checkLayout(page, viewport, what) {
       keypad: rect(keypad),
       keys,
       scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
+      touchAction: getComputedStyle(document.getElementById("screen-box")).touchAction,
       shift: window.voltkitLayoutShift,
+      shifted: window.voltkitShifted,
     };
   });
   const { area, stage } = m;
@@ -292,7 +304,7 @@ async function checkLayout(page, viewport, what) {
   if (m.scroll[0] > viewport.width || m.scroll[1] > viewport.height) {
     problems.push(`the page scrolls (${m.scroll.join("x")})`);
   }
-  if (m.shift !== 0) problems.push(`layout shift ${m.shift}`);
+  if (m.shift !== 0) problems.push(`layout shift ${m.shift}: ${m.shifted.join(", ")}`);
   if (viewport.hasTouch) {
     if (!m.keypadShown) problems.push("no keypad on a touch screen");
     const small = m.keys.filter((k) => k.width < 44 || k.height < 44);
@@ -300,6 +312,10 @@ async function checkLayout(page, viewport, what) {
     const overlaps = m.keys.some((k) => k.left < area.right && k.right > area.left &&
                                         k.top < area.bottom && k.bottom > area.top);
     if (overlaps) problems.push("the keypad covers the screen");
+    // Pinch-zoom stays the browser's over the screen too.
+    if (!["manipulation", "auto", "pinch-zoom"].includes(m.touchAction)) {
+      problems.push(`touch-action ${m.touchAction} over the screen stops pinch-zoom`);
+    }
   } else if (m.keypadShown) {
     problems.push("a keypad without a touch screen");
   }
@@ -587,7 +603,7 @@ async function main() {
       fail(`the paste left the script heap ${((heapAfter - heapBefore) >> 20)} MB larger`);
     }
     // The entry goes on as ever: Esc erases the line.
-    const line = (await mirrorRows(page)).join("").replace(/[^1]/g, "");
+    const line = (await mirrorRows(page)).slice(16).join("").replace(/[^1]/g, "");
     if (line.length !== 255) fail(`the entry after a 1 MB paste holds ${line.length} digits, not 255`);
     await page.keyboard.press("Escape");
     await page.keyboard.type("12");

@@ -146,7 +146,7 @@
   }
 
   document.addEventListener("paste", (event) => {
-    if (!ours(event.target) && event.target !== firstButton) return;
+    if (!ours(event.target)) return;
     event.preventDefault();
     voltkit.startAudio();
     paste(event.clipboardData ? event.clipboardData.getData("text/plain") : "");
