@@ -30,6 +30,7 @@
   // typed are echoed there, and the echo is not read out.
   let rowsAtWait = null;
   let cursorRowAtWait = 1;
+  let curveAtWait = "";
   let committed = false;
 
   // Each row as tall as a screen row; the font's advance stretched to the cell's width.
@@ -133,11 +134,11 @@
   voltkit.hooks.wait.push(() => {
     if (!onlyEcho()) {
       const fresh = newRows();
-      if (curve && !rowsAtWait?.curve) fresh.push("The curve's table follows the screen text.");
+      if (curve && !curveAtWait) fresh.push("The curve's table follows the screen text.");
       if (fresh.length) announce(fresh.join("\n"));
     }
     rowsAtWait = rows.slice();
-    rowsAtWait.curve = curve;
+    curveAtWait = curve;
     cursorRowAtWait = cursorRow;
     committed = false;
   });
