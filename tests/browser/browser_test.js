@@ -614,6 +614,21 @@ async function main() {
     await page.keyboard.press("x");
     await expectCanvas(page, expected.menu, "the menu after the flood");
 
+    // The live region reads what an entry says back, and a fault.
+    await page.keyboard.type("2a");
+    await page.keyboard.press("Enter");
+    await settled(page);
+    const redo = await announced(page);
+    if (!redo.includes("Redo from start")) fail(`after a bad entry the live region read "${redo}"`);
+    await page.keyboard.type("12\n2\nx81\n1\n1e38\n");
+    await settled(page);
+    const fault = await announced(page);
+    if (!fault.includes("Data invalid or out of range,")) {
+      fail(`on the fault screen the live region read "${fault}"`);
+    }
+    await page.keyboard.press("Enter");
+    await expectCanvas(page, expected.menu, "the menu after the fault screen");
+
     // Keys the program gives a meaning to are the program's; the browser keeps zoom, full
     // screen, the address bar, find, print, reload, new tabs and history.
     const keyCases = [
