@@ -1,5 +1,6 @@
 #pragma once
 // The console's keyboard, pointer, beep and screens on a canvas in a web page.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,6 +41,7 @@ class WebDevices : public Devices {
     void pump();
     void handle(const web::Event& event);
     void handleKey(const web::Event& event);
+    void showPicture(const TextScreen& screen);
     void showText(const TextScreen& screen);
 
     TypedKeys keys_;
@@ -52,7 +54,8 @@ class WebDevices : public Devices {
     std::vector<std::uint8_t> rgba_;       // the screen as the page takes it
     std::vector<std::uint8_t> presented_;  // what the page shows
     bool arrowPresented_ = false;
-    ScreenText textShown_;  // what the page's mirror holds
+    ScreenText textShown_;                      // what the page's mirror holds
+    std::array<std::uint64_t, 3> textBasis_{};  // the revisions and cursor row it was made from
 };
 
 }  // namespace vk

@@ -49,6 +49,7 @@
     lastBox = box;
     fitRows(box);
   });
+  voltkit.layout();  // the screen may have been laid out before this file was loaded
 
   function showCurve(lines) {
     const points = lines ? lines.slice(0, -1).split("\n") : [];
