@@ -25,7 +25,7 @@ void sweepWithDrawing(benchmark::State& state) {
         float pointCounter = 0;
         points = 0;
         const vk::ResponsePeak peak =
-            vk::sweepResponse(circuit, pi, pointCounter, [&](const vk::SweepPoint& point) {
+            vk::sweepResponse(circuit, pointCounter, [&](const vk::SweepPoint& point) {
                 std::string command = "M";
                 command += vk::numberToText(point.x);
                 command += ',';

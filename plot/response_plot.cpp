@@ -126,7 +126,7 @@ void runResponsePlot(OptionContext& context, PlotQuantities& quantities) {
     const RlcCircuit circuit = makeRlcCircuit(inductanceH, capacitanceF, resistanceOhm, pi);
     drawAxesAndLabels(screen, circuit);
     const ResponsePeak peak =
-        sweepResponse(circuit, pi, quantities.pointCounter, [&screen](const SweepPoint& point) {
+        sweepResponse(circuit, quantities.pointCounter, [&screen](const SweepPoint& point) {
             screen.drawString(pointCommand(point.x, point.y));
             screen.graphics().addCurvePoint({point.frequencyHz, point.levelDb});
         });

@@ -21,7 +21,7 @@ inline std::vector<PixelPosition> plottedPoints(float inductanceMh, float capaci
                        toSingle(divide(capacitanceUf, 1000000)), resistanceOhm, pi);
     std::vector<PixelPosition> points;
     float counter = 0;
-    sweepResponse(circuit, pi, counter, [&points](const SweepPoint& point) {
+    sweepResponse(circuit, counter, [&points](const SweepPoint& point) {
         points.push_back({static_cast<int>(point.x), point.y});
     });
     return points;

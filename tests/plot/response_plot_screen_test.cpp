@@ -118,7 +118,7 @@ TEST(ResponsePlotScreen, CurveIsPublishedPointByPointAsDrawn) {
         makeRlcCircuit(toSingle(divide(1, 1000)), toSingle(divide(1, 1000000)), 10, pi);
     std::vector<CurvePoint> swept;
     float counter = 0;
-    sweepResponse(circuit, pi, counter, [&swept](const SweepPoint& point) {
+    sweepResponse(circuit, counter, [&swept](const SweepPoint& point) {
         swept.push_back({point.frequencyHz, point.levelDb});
     });
     ASSERT_EQ(swept.size(), 321u);
