@@ -168,9 +168,10 @@ async function screenRect(page) {
   });
 }
 
-async function cellPoint(page, row, column, columns = 80) {
+// A point in a cell: its middle, or `within` of the way across it.
+async function cellPoint(page, row, column, within = 0.5) {
   const box = await screenRect(page);
-  return [box.x + ((column - 0.5) * box.width) / columns, box.y + ((row - 0.5) * box.height) / 25];
+  return [box.x + ((column - 1 + within) * box.width) / 80, box.y + ((row - 0.5) * box.height) / 25];
 }
 
 async function clickCell(page, row, column) {
@@ -457,14 +458,14 @@ async function main() {
     if (!(await announced(page)).includes("9. Quit.")) fail("the live region did not read the menu");
 
     // Selecting over the screen selects the mirror's words, cell for cell.
-    await page.mouse.move(...(await cellPoint(page, 5, 12)));
+    await page.mouse.move(...(await cellPoint(page, 5, 12, 0.25)));
     await page.mouse.down();
-    await page.mouse.move(...(await cellPoint(page, 5, 30)), { steps: 4 });
-    await page.mouse.move(...(await cellPoint(page, 5, 33)), { steps: 2 });
+    await page.mouse.move(...(await cellPoint(page, 5, 25)), { steps: 4 });
+    await page.mouse.move(...(await cellPoint(page, 5, 32, 0.75)), { steps: 2 });
     await page.mouse.up();
     const selected = await page.evaluate(() => document.getSelection().toString());
-    if (selected !== "1. Electrical laws an" && selected !== "1. Electrical laws and") {
-      fail(`a drag over row 5, columns 12 to 33, selects "${selected}"`);
+    if (selected !== "1. Electrical laws an") {
+      fail(`a drag over row 5 from column 12 to 32 selects "${selected}"`);
     }
     // Ctrl+C copies it and is not the break; the selection's drag clicked nothing.
     await page.keyboard.down("Control");

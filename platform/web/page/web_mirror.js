@@ -33,15 +33,16 @@
   let curveAtWait = "";
   let committed = false;
 
-  // Each row as tall as a screen row; the font's advance stretched to the cell's width.
+  // The rows are laid out on the text screen's own 640 x 400 grid, at a legible size, and
+  // scaled onto the screen; the font's advance is stretched to the cell's width.
+  const gridWidth = 640;
+  const gridHeight = 400;
   function fitRows(box) {
-    const rowHeight = box.height / rowCount;
-    const fontSize = rowHeight * 0.8;
+    const fontSize = parseFloat(getComputedStyle(rowsBox).fontSize);
     measure.font = `${fontSize}px monospace`;
     const advance = measure.measureText("0".repeat(columns)).width / columns;
-    rowsBox.style.fontSize = fontSize + "px";
-    rowsBox.style.lineHeight = rowHeight + "px";
-    rowsBox.style.letterSpacing = box.width / columns - advance + "px";
+    rowsBox.style.letterSpacing = gridWidth / columns - advance + "px";
+    rowsBox.style.transform = `scale(${box.width / gridWidth}, ${box.height / gridHeight})`;
   }
 
   let lastBox = null;
