@@ -615,6 +615,18 @@ async function main() {
     await page.keyboard.press("x");
     await expectCanvas(page, expected.menu, "the menu after the flood");
 
+    // Text from an input method or the system keyboard is held to the same bound.
+    const cutBefore = await page.evaluate(() => window.voltkitBeeps.cut);
+    await page.evaluate(() => {
+      const input = document.getElementById("keyboard");
+      input.dispatchEvent(new InputEvent("input", { data: "x".repeat(100000),
+                                                    inputType: "insertText" }));
+    });
+    await expectCanvas(page, expected.menu, "the menu after 100,000 characters of input");
+    const cutAfter = await page.evaluate(() => window.voltkitBeeps.cut);
+    if (cutAfter - cutBefore !== 1) fail(`a 100,000-character input was cut ${cutAfter - cutBefore} times`);
+    await page.focus("#screen-box");
+
     // The live region reads what an entry says back, and a fault.
     await page.keyboard.type("2a");
     await page.keyboard.press("Enter");
