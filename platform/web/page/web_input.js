@@ -100,7 +100,7 @@
     const characters = Array.from(event.key);
     const character = characters.length === 1 ? event.key.codePointAt(0) : 0;
     clearSelection();
-    if (commitKeys.has(event.key)) voltkit.hooks.commit();
+    if (commitKeys.has(event.key)) voltkit.notify("commit");
     push({ kind: kinds.key, values: [character, bits, 0], text: event.key + "\n" + event.code });
     // The program takes the key: no help page for F1, no history for Backspace, no focus move
     // for Tab.
@@ -131,7 +131,7 @@
       }
       typed += 1;
       if (lineEnd) {
-        voltkit.hooks.commit();
+        voltkit.notify("commit");
         voltkit.typeKey("Enter");
       } else {
         voltkit.typeCharacter(character);
@@ -169,7 +169,7 @@
     if (event.inputType === "deleteContentBackward") {
       voltkit.typeKey("Backspace");
     } else if (event.inputType === "insertLineBreak") {
-      voltkit.hooks.commit();
+      voltkit.notify("commit");
       voltkit.typeKey("Enter");
     } else if (event.data) {
       typeText(event.data, pasteLimit);
@@ -187,7 +187,7 @@
   keyboard.addEventListener("blur", () => showComposition(""));
   keyboard.addEventListener("keydown", (event) => {
     if (event.key === "Enter" && event.keyCode === 229) {
-      voltkit.hooks.commit();
+      voltkit.notify("commit");
       voltkit.typeKey("Enter");
     }
   });

@@ -16,7 +16,7 @@
     } else if (key.dataset.text) {
       voltkit.typeCharacter(key.dataset.text);
     } else if (key.dataset.key) {
-      if (key.dataset.key !== "Backspace") voltkit.hooks.commit();
+      if (key.dataset.key !== "Backspace") voltkit.notify("commit");
       voltkit.typeKey(key.dataset.key);
     }
   });

@@ -40,10 +40,9 @@
     }
     area.dataset.scale = whole ? "whole" : "fit";
     const box = area.getBoundingClientRect();
-    for (const hook of window.voltkitPage.hooks.layout) hook(box);
+    window.voltkitPage.notify("layout", box);
   }
 
-  window.voltkitPage.hooks.layout = [];
   window.voltkitPage.layout = layout;
   // The stage changes with the window, the keypad's place and the browser's zoom.
   new ResizeObserver(layout).observe(stage);

@@ -88,9 +88,9 @@
   });
 
   // Keys that end an entry or a choice: what follows them is read out even on the cursor's row.
-  voltkit.hooks.commit = () => {
+  voltkit.hooks.commit.push(() => {
     committed = true;
-  };
+  });
 
   // The rows of the screen that were not on it at the last wait, in order.
   function newRows() {

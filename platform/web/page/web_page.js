@@ -32,9 +32,12 @@
   let toneEnd = 0;  // when the tone now sounding ends, in the audio clock
   let overflowBeeped = false;
 
-  // What the other modules hook into: called at each wait, when the screen's text changes,
-  // when the layout must be done again.
-  const hooks = { wait: [], text: [], state: [] };
+  // What the other files hook into: each wait of the program, a change of the screen's text,
+  // of the page's state or of the screen's place, and a key that ends an entry or a choice.
+  const hooks = { wait: [], text: [], state: [], layout: [], commit: [] };
+  function notify(name, ...values) {
+    for (const hook of hooks[name]) hook(...values);
+  }
 
   function queued() {
     return queue.length - head;
@@ -42,7 +45,7 @@
 
   function setState(state) {
     document.body.dataset.state = state;
-    for (const hook of hooks.state) hook(state);
+    notify("state", state);
   }
 
   function push(event) {
@@ -153,7 +156,7 @@
       // Seen by the tests, as the beeps are: how often the program slept, and whether it sleeps
       // now.
       window.voltkitWaits += 1;
-      for (const hook of hooks.wait) hook();
+      notify("wait");
       document.body.dataset.waiting = "yes";
       return new Promise((resolve) => {
         let timer = null;
@@ -178,7 +181,7 @@
       }
     },
     showText(rows, columns, cursorRow, curve) {
-      for (const hook of hooks.text) hook(rows, columns, cursorRow, curve);
+      notify("text", rows, columns, cursorRow, curve);
     },
     beep() {
       window.voltkitBeeps.asked += 1;
@@ -198,7 +201,7 @@
   window.voltkitWaits = 0;
   window.voltkitBeeps = { asked: 0, sounded: 0 };
   window.voltkitPage = {
-    kinds, hooks, push, typeCharacter, typeKey, startAudio, sound,
+    kinds, hooks, notify, push, typeCharacter, typeKey, startAudio, sound,
     running: () => running,
   };
   window.Module = {
