@@ -20,7 +20,9 @@ scripts/build-web.sh || exit 1
 
 work=build-web/test
 rm -rf "$work"
-mkdir -p "$work/screen" "$work/random" "$work/out"
+mkdir -p "$work/screen" "$work/random" "$work/out" "$work/tmp"
+# What the tests and Chromium put in a temporary folder stays here, not in /tmp.
+export TMPDIR="$PWD/$work/tmp"
 
 echo "== the key scripts of the native screen tests"
 for t in calculators divider plot platform shell; do

@@ -36,6 +36,8 @@ if ! command -v tmux >/dev/null 2>&1; then
 fi
 
 work=$(mktemp -d)
+# tmux keeps its socket folder in TMUX_TMPDIR, else in /tmp: here it goes with $work.
+export TMUX_TMPDIR="$work"
 socket="voltkit-test-$$"
 tm() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
 cleanup() {
