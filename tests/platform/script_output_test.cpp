@@ -48,6 +48,21 @@ TEST(ShotOutput, PlainGraphicsHeaderAndFortyColumnRows) {
     for (std::size_t i = 1; i < g.size(); ++i) EXPECT_EQ(g[i].size(), 40u) << i;
 }
 
+TEST(ShotOutput, JsonGivesTheDrawnCurveAsFreeFormatStrings) {
+    const auto shots = runScript("{Shot menu}81\n1\n10\n{Shot plot}");
+    const std::string plot = formatShotJson(shots.at(1));
+    const std::size_t at =
+        plot.find(", \"curve\": [[\"2516.463\", \"-8.269997\"], [\"2540.054\", ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(plot.find("[\"5158.744\", \"10.50467\"]", at), std::string::npos);
+    EXPECT_TRUE(plot.ends_with("[\"10042.25\", \"2.429842\"], [\"10065.84\", \"2.417166\"]]}\n"));
+    // The curve follows the pixels; shots without a curve have no such field.
+    EXPECT_GT(at, plot.find("\"pixels\""));
+    EXPECT_EQ(formatShotJson(shots.at(0)).find("curve"), std::string::npos);
+    EXPECT_EQ(formatShotJson(runScript("81\n1\n1e38\n{Shot g}").at(0)).find("curve"),
+              std::string::npos);
+}
+
 TEST(ShotOutput, JsonCarriesEveryField) {
     const auto shots = runScript("{Shot menu}81\n1\n1e38\n{Shot g}x9");
     const std::string text = formatShotJson(shots.at(0));
