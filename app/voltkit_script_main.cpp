@@ -1,4 +1,5 @@
 // voltkit-script: runs the program from a key script and prints the screens it asks for.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -65,6 +66,9 @@ void parseArguments(int argc, char** argv, Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away makes the next write fail, which ends the run with its status and
+    // message, instead of ending the process by a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     Arguments arguments;
     parseArguments(argc, argv, arguments);
 #ifdef __EMSCRIPTEN__

@@ -59,6 +59,9 @@ if [ -n "$different" ]; then
 else
   echo "all $((screen_count + random_count)) scripts: the same output"
 fi
+echo "== native and Node voltkit-script: exit statuses and messages"
+tests/scripts/node/voltkit_script_exits.sh "$native" build-web/voltkit-script.js ||
+  failures=$((failures + 1))
 
 echo "== the page in headless Chromium"
 if ! (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error >/dev/null); then
