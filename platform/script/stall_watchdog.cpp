@@ -35,6 +35,8 @@ StallWatchdog::~StallWatchdog() {
 }
 
 void StallWatchdog::noteProgress() {
+    // Without a watching thread nothing reads the note; the clock would be read for nothing.
+    if (!thread_.joinable()) return;
     lastProgressNs_.store(runningTime_().count(), std::memory_order_relaxed);
 }
 
