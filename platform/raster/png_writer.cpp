@@ -24,11 +24,14 @@ namespace {
 // is a symbolic link (a link placed in a shared folder would redirect the write), and only a
 // regular file is emptied: a FIFO or a device is refused before anything is written to it.
 std::FILE* openForWriting(const std::string& path) {
-    const int descriptor =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int descriptor = ::open(
+        path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (descriptor < 0) {
         const int error = errno;
-        failed(path, error == ELOOP ? "it is a symbolic link" : std::strerror(error));
+        // ENXIO: a FIFO without a reader, or a device without its hardware.
+        failed(path, error == ELOOP   ? "it is a symbolic link"
+                     : error == ENXIO ? "it is not a regular file"
+                                      : std::strerror(error));
     }
     struct stat status {};
     const char* refusal = nullptr;

@@ -101,7 +101,7 @@ TEST(PngWriter, RefusesLinksAndAnythingButARegularFile) {
          "cannot write " + (folder / "folder.png").string() + ": Is a directory"},
         // Without a reader: refused at once rather than waiting for one.
         {(folder / "fifo.png").string(),
-         "cannot write " + (folder / "fifo.png").string() + ": No such device or address"},
+         "cannot write " + (folder / "fifo.png").string() + ": it is not a regular file"},
     };
     for (const Case& c : cases) {
         try {
