@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev lib
           clang clang-format libclang-rt-14-dev tmux console-setup-linux console-data libbenchmark-dev
           zlib1g-dev libsdl2-dev dpkg-dev lintian man-db desktop-file-utils)
 if [ "${1:-}" = "--web" ]; then
-  packages=(emscripten node-acorn chromium)
+  packages=(emscripten node-acorn chromium hyperfine)
   # Debian's nodejs comes without npm; other builds of Node bring their own.
   command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi

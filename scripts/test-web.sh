@@ -61,7 +61,10 @@ else
 fi
 echo "== native and Node voltkit-script: exit statuses and messages"
 tests/scripts/node/voltkit_script_exits.sh "$native" build-web/voltkit-script.js ||
-  failures=$((failures + 1))
+  [ $? -eq 77 ] || failures=$((failures + 1))
+echo "== Node against native voltkit-script: one run of the benchmark"
+bench/script_node_bench.sh "$native/voltkit-script" build-web/voltkit-script.js --runs 1 ||
+  [ $? -eq 77 ] || failures=$((failures + 1))
 
 echo "== the page in headless Chromium"
 if ! (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error >/dev/null); then
