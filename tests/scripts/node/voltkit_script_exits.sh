@@ -19,6 +19,7 @@ printf '{\033]0;PWNED\007\033]52;c;eA==\007}' >"$work/hostile.keys"
 # NAME|STATUS|REDIRECTIONS AND ARGUMENTS|A LINE THE MESSAGES HOLD
 cases=(
   "closed output|3|<$work/quit.keys >&-|cannot write to standard output: Bad file descriptor"
+  "help to a closed output|3|--help >&-|cannot write to standard output: Bad file descriptor"
   "full output|3|<$work/quit.keys >/dev/full|cannot write to standard output: No space left on device"
   "closed input|3|<&- >\"\$out\"|cannot read standard input: Bad file descriptor"
   "input from /dev/null|0|</dev/null >\"\$out\"|"
