@@ -105,8 +105,10 @@ TEST(VoltkitWindow, SaysWhyNoDisplayCanBeUsed) {
     const std::string path = std::string(VOLTKIT_BINARY_DIR) + "/voltkit-window";
     if (access(path.c_str(), X_OK) != 0) GTEST_SKIP() << path << " is not built";
     // No display server listens at these names; without XDG_RUNTIME_DIR Wayland complains.
+    // Under the sanitizers: D-Bus, which SDL starts, keeps an allocation to the end.
     const std::string unset =
-        "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER ";
+        "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
     struct Display {
         std::string environment;
         std::string reason;

@@ -17,6 +17,10 @@ TEST(TerminalTypeMessage, ShowsTheControlsOfTermAsEscapes) {
     PtyProcess voltkit(
         [] {
             setenv("TERM", "\x1b]0;PWNED\x07\x1b]52;c;eA==\x07", 1);
+            // Under the sanitizers: ncurses keeps what it set up for a terminal type it refuses.
+            const char* sanitizer = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS",
+                   (std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0").c_str(), 1);
             dup2(STDOUT_FILENO, STDERR_FILENO);
             execl(VOLTKIT_BINARY_DIR "/voltkit", "voltkit", static_cast<char*>(nullptr));
             _exit(127);
