@@ -1,5 +1,7 @@
 #include "platform/script/script_driver.hpp"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +37,10 @@ std::string timedOutMessage(double timeoutSeconds) {
     return message.str();
 }
 
-[[noreturn]] void stoppedResponding() {
-    report("the program stopped responding");
+// Runs in a signal handler: only write() and _Exit().
+[[noreturn]] void stoppedResponding(void*) {
+    constexpr std::string_view message = "voltkit-script: the program stopped responding\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, message.data(), message.size());
     std::_Exit(exitTimeout);
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/command_line.hpp"
 #include "support/case_name.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace vk {
 namespace {
@@ -32,15 +33,12 @@ std::string slurp(const std::string& path) {
 // Runs `path` with `argument`, after `environment` (a prefix for env(1), may be empty).
 ProgramRun runExecutable(const std::string& path, const std::string& argument,
                          const std::string& environment = "") {
-    const std::string base = ::testing::TempDir() + "voltkit_cli_" + std::to_string(getpid());
+    const test::ScratchFolder folder;
+    const std::string out = folder.file("out"), err = folder.file("err");
     const std::string command = (environment.empty() ? "" : "env " + environment + " ") + path +
-                                " " + argument + " </dev/null >" + base + ".out 2>" + base + ".err";
+                                " " + argument + " </dev/null >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
-    ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(base + ".out"),
-                   slurp(base + ".err")};
-    std::remove((base + ".out").c_str());
-    std::remove((base + ".err").c_str());
-    return run;
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
 
 struct Case {

@@ -15,6 +15,7 @@
 #include "console/pc_palette.hpp"
 #include "console/text_screen.hpp"
 #include "platform/raster/screen_raster.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace vk {
 namespace {
@@ -78,9 +79,8 @@ TEST(PngWriter, GraphicsScreenInItsShownColours) {
 // What is at the path when the writer is refused; nothing there is changed.
 TEST(PngWriter, RefusesLinksAndAnythingButARegularFile) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(testing::TempDir()) / "voltkit_png_refusals";
-    fs::remove_all(folder);
-    fs::create_directory(folder);
+    const test::ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
     { std::ofstream(folder / "target") << "keep"; }
     fs::create_symlink(folder / "target", folder / "link.png");
     fs::create_symlink(folder / "absent", folder / "dangling.png");
@@ -115,17 +115,16 @@ TEST(PngWriter, RefusesLinksAndAnythingButARegularFile) {
     kept << std::ifstream(folder / "target").rdbuf();
     EXPECT_EQ(kept.str(), "keep");
     EXPECT_FALSE(fs::exists(folder / "absent"));
-    fs::remove_all(folder);
 }
 
 TEST(PngWriter, ReplacesTheContentsOfARegularFile) {
-    const std::string path = temporaryPath("replaced");
+    const test::ScratchFolder scratch;
+    const std::string path = scratch.file("replaced.png");
     { std::ofstream(path) << std::string(100000, 'x'); }
     writePng(rasterStill(TextScreen()), path);
     const Picture picture = readPng(path);
     EXPECT_EQ(picture.width, 640);
     EXPECT_LT(std::filesystem::file_size(path), 100000u);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "platform/script/script_runner.hpp"
 #include "platform/script/script_shot.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace vk {
 namespace {
@@ -92,11 +93,8 @@ struct DriverRun {
 // of the standard streams and so replace them.
 DriverRun runDriver(const std::string& arguments, const std::string& script,
                     const std::string& redirections = "") {
-    // Tests run in parallel processes: each run has files of its own.
-    static int runs = 0;
-    const std::string base = ::testing::TempDir() + "voltkit_script_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                             std::to_string(++runs);
+    const test::ScratchFolder folder;
+    const std::string base = folder.file("run");
     { std::ofstream(base + ".keys", std::ios::binary) << script; }
     const std::string command = std::string(VOLTKIT_BINARY_DIR) + "/voltkit-script " + arguments +
                                 " <" + base + ".keys >" + base + ".out 2>" + base + ".err " +
@@ -111,7 +109,6 @@ DriverRun runDriver(const std::string& arguments, const std::string& script,
     };
     run.out = slurp(base + ".out");
     run.err = slurp(base + ".err");
-    for (const char* ending : {".keys", ".out", ".err"}) std::remove((base + ending).c_str());
     return run;
 }
 
@@ -134,13 +131,13 @@ TEST(VoltkitScript, ReportsTheProgramsOwnStatusInTheOutput) {
 }
 
 TEST(VoltkitScript, KeysFromAFileAndWithoutAPointer) {
-    const std::string keys = ::testing::TempDir() + "voltkit_script_keys_from_a_file.txt";
+    const test::ScratchFolder folder;
+    const std::string keys = folder.file("keys.txt");
     std::ofstream(keys) << "{Click 13 1}{Shot a}9";
     const DriverRun run = runDriver("--no-pointer --keys " + keys, "ignored");
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with("--- a text 80x25 cursor 15,1 running\n"));
     EXPECT_NE(run.out.find("--- end text 80x25 cursor 1,1 exited 0"), std::string::npos);
-    std::remove(keys.c_str());
 }
 
 TEST(VoltkitScript, RefusesBadOptionsAndScriptsWithStatusTwo) {
@@ -167,9 +164,8 @@ TEST(VoltkitScript, RefusesBadOptionsAndScriptsWithStatusTwo) {
 }
 
 TEST(VoltkitScript, WritesAPngForEveryShot) {
-    const std::string prefix = ::testing::TempDir() + "voltkit_script_png";
-    for (const char* name : {"-g.png", "-menu.png", "-end.png"})
-        std::remove((prefix + name).c_str());
+    const test::ScratchFolder folder;
+    const std::string prefix = folder.file("shot");
     const DriverRun run = runDriver("--png " + prefix, "{Shot menu}81\n1\n1e38\n{Shot g}");
     EXPECT_EQ(run.status, 0) << run.err;
     // The PNG signature, then the IHDR chunk's width and height.
@@ -189,8 +185,6 @@ TEST(VoltkitScript, WritesAPngForEveryShot) {
         EXPECT_EQ(word(16), size.width) << size.name;
         EXPECT_EQ(word(20), size.height) << size.name;
     }
-    for (const char* name : {"-g.png", "-menu.png", "-end.png"})
-        std::remove((prefix + name).c_str());
 }
 
 TEST(VoltkitScript, ATimedOutProgramGivesStateTimeoutAndStatusFour) {
@@ -217,7 +211,8 @@ TEST(VoltkitScript, ABadPlaceInTheScriptEndsThePlayThereWithStatusTwo) {
 
 // The peak resident size in KiB of voltkit-script playing `script`, its output thrown away.
 long peakKib(const std::string& script) {
-    const std::string keys = ::testing::TempDir() + "voltkit_script_peak.keys";
+    const test::ScratchFolder folder;
+    const std::string keys = folder.file("peak.keys");
     { std::ofstream(keys, std::ios::binary) << script; }
     const pid_t child = fork();
     if (child == 0) {
@@ -232,7 +227,6 @@ long peakKib(const std::string& script) {
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    std::remove(keys.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     return usage.ru_maxrss;
 }
@@ -293,7 +287,8 @@ TEST(VoltkitScript, FailedReadsAndWritesGiveStatusThreeAndOneLine) {
 // A reader that has gone away before the first shot: the write fails, and the run ends with the
 // status and message of a failed write, not by SIGPIPE.
 TEST(VoltkitScript, AReaderThatClosesThePipeGivesStatusThree) {
-    const std::string errors = ::testing::TempDir() + "voltkit_script_closed_reader.err";
+    const test::ScratchFolder folder;
+    const std::string errors = folder.file("closed_reader.err");
     int pipeEnds[2] = {-1, -1};
     ASSERT_EQ(pipe(pipeEnds), 0);
     const pid_t child = fork();
@@ -315,7 +310,6 @@ TEST(VoltkitScript, AReaderThatClosesThePipeGivesStatusThree) {
     waitpid(child, &status, 0);
     std::ostringstream message;
     message << std::ifstream(errors).rdbuf();
-    std::remove(errors.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(message.str(), "voltkit-script: cannot write to standard output: Broken pipe\n");
@@ -324,10 +318,9 @@ TEST(VoltkitScript, AReaderThatClosesThePipeGivesStatusThree) {
 // --png in a shared folder: a symbolic link at a picture's name is refused, never followed; a
 // regular file there is written over.
 TEST(VoltkitScript, PngFilesNeverFollowASymbolicLink) {
-    const std::string folder = ::testing::TempDir() + "voltkit_script_png_link";
+    const test::ScratchFolder scratch;
+    const std::string folder = scratch.path().string();
     const std::string target = folder + "/target";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directory(folder);
     std::ofstream(target) << "keep";
     std::filesystem::create_symlink(target, folder + "/p-menu.png");
     std::filesystem::create_symlink(folder + "/missing", folder + "/q-menu.png");
@@ -351,7 +344,6 @@ TEST(VoltkitScript, PngFilesNeverFollowASymbolicLink) {
     png.read(signature.data(), 8);
     EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
     EXPECT_GT(std::filesystem::file_size(folder + "/r-menu.png"), 1000u);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
