@@ -76,9 +76,9 @@ class ScriptDevices final : public Devices {
     void takeShot(const std::string& name, const TextScreen& screen, const std::string& state,
                   std::optional<int> status);
     // The time out is checked at every device call, but the clock, which costs a call into
-    // JavaScript in the Node build, is read only every `readingStride_` calls: the stride doubles
-    // while readings come less than `readingSpacing` apart and halves when they come further
-    // apart, so the readings stay about that far apart whatever the program does between calls.
+    // JavaScript in the Node build, is read only every `readingStride_` calls: the stride doubles,
+    // up to `maxReadingStride`, while readings come less than half `readingSpacing` apart, and
+    // halves when they come further apart than that.
     // Progress is stamped at the reading after it, or at once while every call reads the clock.
     // A time out never comes early; while the program keeps its pace it comes at most about two
     // spacings late, and where the calls slow down suddenly, at most `maxReadingStride` of the
