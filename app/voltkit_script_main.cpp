@@ -82,9 +82,14 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     Arguments arguments;
     parseArguments(argc, argv, arguments);
-#ifdef __EMSCRIPTEN__
+#if !VOLTKIT_HAS_PNG
     if (!arguments.pngPrefix.empty()) {
+#ifdef __EMSCRIPTEN__
         std::cerr << "voltkit-script: --png is not available in the WebAssembly build\n";
+#else
+        std::cerr << "voltkit-script: --png is not available in this build, which was made "
+                     "without libpng (VOLTKIT_SCRIPT_ONLY)\n";
+#endif
         return vk::exitBadInput;
     }
 #endif

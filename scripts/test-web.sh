@@ -66,6 +66,9 @@ echo "== Node against native voltkit-script: one run of the benchmark"
 bench/script_node_bench.sh "$native/voltkit-script" build-web/voltkit-script.js --runs 1 ||
   [ $? -eq 77 ] || failures=$((failures + 1))
 
+echo "== the reference outputs of the x87 build, in Node"
+bash tests/reference/check.sh node build-web/voltkit-script.js || failures=$((failures + 1))
+
 echo "== the page in headless Chromium"
 if ! (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error >/dev/null); then
   echo "SKIP: puppeteer-core cannot be installed from npm"

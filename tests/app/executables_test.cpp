@@ -35,8 +35,9 @@ ProgramRun runExecutable(const std::string& path, const std::string& argument,
                          const std::string& environment = "") {
     const test::ScratchFolder folder;
     const std::string out = folder.file("out"), err = folder.file("err");
-    const std::string command = (environment.empty() ? "" : "env " + environment + " ") + path +
-                                " " + argument + " </dev/null >" + out + " 2>" + err;
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                                std::string(VOLTKIT_TEST_EMULATOR) + " " + path + " " + argument +
+                                " </dev/null >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
