@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "console/visible_text.hpp"
+
 namespace vk {
 
 namespace {
@@ -123,7 +125,8 @@ std::optional<int> parseCommandLine(const CommandLineProgram& program,
                                     std::span<char* const> arguments, std::ostream& out,
                                     std::ostream& err) {
     auto refuse = [&](const std::string& message) {
-        err << program.name << ": " << message << "\n" << usageLine(program) << "\n";
+        // The message may quote the arguments: their controls are shown, not sent.
+        err << program.name << ": " << visibleText(message) << "\n" << usageLine(program) << "\n";
         return commandLineUsageStatus;
     };
     bool optionsEnded = false;

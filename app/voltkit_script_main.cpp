@@ -1,11 +1,17 @@
 // voltkit-script: runs the program from a key script and prints the screens it asks for.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
 #include "app/command_line.hpp"
 #include "platform/script/script_driver.hpp"
+#include "platform/script/standard_streams.hpp"
 
 namespace {
 
@@ -54,9 +60,15 @@ void parseArguments(int argc, char** argv, Arguments& arguments) {
           }}}};
     if (const auto status = vk::parseCommandLine(program, argc, argv)) {
         // The help or the version went to standard output: it must have arrived.
-        if (*status == 0 && std::fflush(stdout) != 0) {
-            std::perror("voltkit-script: cannot write to standard output");
-            std::exit(vk::exitIoFailed);
+        if (*status == 0) {
+            const int error = vk::standardStreamClosed(STDOUT_FILENO) ? EBADF
+                              : std::fflush(stdout) != 0              ? errno
+                                                                      : 0;
+            if (error != 0) {
+                std::fprintf(stderr, "voltkit-script: cannot write to standard output: %s\n",
+                             std::strerror(error));
+                std::exit(vk::exitIoFailed);
+            }
         }
         std::exit(*status);
     }
@@ -65,6 +77,9 @@ void parseArguments(int argc, char** argv, Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes away makes the next write fail, which ends the run with its status and
+    // message, instead of ending the process by a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     Arguments arguments;
     parseArguments(argc, argv, arguments);
 #if !VOLTKIT_HAS_PNG

@@ -34,7 +34,7 @@ packages_web_build=(
   python3
 )
 packages_web_test=(
-  chromium
+  chromium hyperfine
 )
 # Debian's nodejs comes without npm; other builds of Node bring their own.
 command -v npm >/dev/null 2>&1 || packages_web_test+=(npm)

@@ -61,6 +61,12 @@ if [ -n "$different" ]; then
 else
   echo "all $((screen_count + random_count)) scripts: the same output"
 fi
+echo "== native and Node voltkit-script: exit statuses and messages"
+tests/scripts/node/voltkit_script_exits.sh "$native" build-web/voltkit-script.js ||
+  [ $? -eq 77 ] || failures=$((failures + 1))
+echo "== Node against native voltkit-script: one run of the benchmark"
+bench/script_node_bench.sh "$native/voltkit-script" build-web/voltkit-script.js --runs 1 ||
+  [ $? -eq 77 ] || failures=$((failures + 1))
 
 echo "== the reference outputs of the x87 build, in Node"
 bash tests/reference/check.sh node build-web/voltkit-script.js || failures=$((failures + 1))

@@ -1,5 +1,6 @@
 #include "platform/script/script_devices.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/script/script_shot.hpp"
@@ -37,6 +38,7 @@ ScriptDevices::ScriptDevices(KeyScriptReader script, const ScriptOptions& option
       taken_(std::move(taken)),
       clock_(std::move(clock)),
       progressNoted_(options.progressNoted) {
+    lastReading_ = clock_();
     deliverKeys(typedAheadLimit);
 }
 
@@ -56,7 +58,11 @@ bool ScriptDevices::upcomingIs(ScriptEventKind kind) {
 }
 
 void ScriptDevices::noteProgress() {
-    lastProgress_ = clock_();
+    if (readingStride_ == 1) {
+        lastProgress_ = clock_();
+    } else {
+        progressUnstamped_ = true;
+    }
     if (progressNoted_) progressNoted_();
 }
 
@@ -223,7 +229,25 @@ void ScriptDevices::takeShot(const std::string& name, const TextScreen& screen,
 
 void ScriptDevices::checkTime() {
     if (stop_ != Stop::none) throw ScriptStop{};
-    if (clock_() - lastProgress_ > timeout_) stop(Stop::timeout);
+    if (--callsToReading_ > 0) return;
+    readClock();
+    if (lastReading_ - lastProgress_ > timeout_) stop(Stop::timeout);
+}
+
+void ScriptDevices::readClock() {
+    const std::chrono::nanoseconds now = clock_();
+    if (progressUnstamped_) {
+        lastProgress_ = now;
+        progressUnstamped_ = false;
+    }
+    const std::chrono::nanoseconds sinceReading = now - lastReading_;
+    lastReading_ = now;
+    if (sinceReading < readingSpacing / 2) {
+        readingStride_ = std::min(readingStride_ * 2, maxReadingStride);
+    } else if (sinceReading > readingSpacing) {
+        readingStride_ = std::max(readingStride_ / 2, 1);
+    }
+    callsToReading_ = readingStride_;
 }
 
 void ScriptDevices::stop(Stop reason) {

@@ -20,6 +20,11 @@ namespace vk {
 // waits until the program takes some. Only a wait that takes none of them lets more in.
 inline constexpr std::size_t typedAheadLimit = std::size_t{1} << 20;
 
+// How far apart the clock readings for the time out are kept, and the most device calls between
+// two of them.
+inline constexpr std::chrono::microseconds readingSpacing{500};
+inline constexpr int maxReadingStride = 64;
+
 // Thrown from a device call to end the program: at the end of the script, or on a time out.
 // It is neither a fault nor a user break, so it passes through the whole program.
 struct ScriptStop {};
@@ -70,7 +75,16 @@ class ScriptDevices final : public Devices {
     std::string takeQueuedKey(std::size_t index);
     void takeShot(const std::string& name, const TextScreen& screen, const std::string& state,
                   std::optional<int> status);
+    // The time out is checked at every device call, but the clock, which costs a call into
+    // JavaScript in the Node build, is read only every `readingStride_` calls: the stride doubles,
+    // up to `maxReadingStride`, while readings come less than half `readingSpacing` apart, and
+    // halves when they come further apart than that.
+    // Progress is stamped at the reading after it, or at once while every call reads the clock.
+    // A time out never comes early; while the program keeps its pace it comes at most about two
+    // spacings late, and where the calls slow down suddenly, at most `maxReadingStride` of the
+    // slower calls late.
     void checkTime();
+    void readClock();
     void noteProgress();
     [[noreturn]] void stop(Stop reason);
 
@@ -93,6 +107,10 @@ class ScriptDevices final : public Devices {
     long beeps_ = 0;
     Stop stop_ = Stop::none;
     std::chrono::nanoseconds lastProgress_{};
+    bool progressUnstamped_ = false;
+    std::chrono::nanoseconds lastReading_{};
+    int readingStride_ = 1;
+    int callsToReading_ = 1;
 };
 
 }  // namespace vk

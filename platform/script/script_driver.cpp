@@ -1,36 +1,23 @@
 #include "platform/script/script_driver.hpp"
 
 #include <unistd.h>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 #include "platform/script/script_input.hpp"
 #include "platform/script/script_parser.hpp"
 #include "platform/script/shot_output.hpp"
 #include "platform/script/stall_watchdog.hpp"
-
-#ifdef __EMSCRIPTEN__
-// Node's own answer: the WebAssembly C library takes every standard stream for a terminal.
-EM_JS(int, vkStandardInputIsTerminal, (), { return require("tty").isatty(0) ? 1 : 0; });
-#endif
+#include "platform/script/standard_streams.hpp"
 
 namespace vk {
 
 namespace {
-
-bool standardInputIsTerminal() {
-#ifdef __EMSCRIPTEN__
-    return vkStandardInputIsTerminal() != 0;
-#else
-    return isatty(STDIN_FILENO) != 0;
-#endif
-}
 
 void report(std::string_view message) {
     std::fprintf(stderr, "voltkit-script: %.*s\n", static_cast<int>(message.size()),
@@ -41,6 +28,13 @@ void report(std::string_view message) {
 // the devices' own time out, which shows the screen as it stands.
 std::chrono::milliseconds watchdogLimit(double timeoutSeconds) {
     return std::chrono::milliseconds(static_cast<long long>((2 * timeoutSeconds + 5) * 1000));
+}
+
+std::string timedOutMessage(double timeoutSeconds) {
+    std::ostringstream message;
+    message << "the program took no input for more than " << timeoutSeconds
+            << " seconds (--timeout)";
+    return message.str();
 }
 
 // Runs in a signal handler: only write() and _Exit().
@@ -77,7 +71,11 @@ int runScriptDriver(const DriverSettings& settings) {
             report(output.pngFailure());
             return exitIoFailed;
         }
-        return end == ScriptEnd::timedOut ? exitTimeout : exitPlayed;
+        if (end == ScriptEnd::timedOut) {
+            report(timedOutMessage(settings.options.timeoutSeconds));
+            return exitTimeout;
+        }
+        return exitPlayed;
     } catch (const ScriptError& error) {
         report(error.what());
         return exitBadInput;

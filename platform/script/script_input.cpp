@@ -7,20 +7,22 @@
 #include <cstring>
 #include <memory>
 
+#include "console/visible_text.hpp"
 #include "platform/script/script_runner.hpp"
+#include "platform/script/standard_streams.hpp"
 
 namespace vk {
 
 namespace {
 
 [[noreturn]] void failed(const std::string& name, int error) {
-    throw ScriptIoError("cannot read " + name + ": " + std::strerror(error));
+    throw ScriptIoError("cannot read " + visibleText(name) + ": " + std::strerror(error));
 }
 
 class ScriptFile {
   public:
     ScriptFile(int descriptor, std::string name, bool owned)
-        : descriptor_(descriptor), name_(std::move(name)), owned_(owned) {}
+        : descriptor_(descriptor), name_(std::move(name)), owned_(owned), checked_(owned) {}
     ~ScriptFile() {
         if (owned_) ::close(descriptor_);
     }
@@ -28,6 +30,11 @@ class ScriptFile {
     ScriptFile& operator=(const ScriptFile&) = delete;
 
     std::size_t read(char* buffer, std::size_t size) {
+        // Standard input is looked at when it is first read, as a file's read would fail then.
+        if (!checked_) {
+            checked_ = true;
+            if (standardStreamClosed(descriptor_)) failed(name_, EBADF);
+        }
         for (;;) {
             const ssize_t got = ::read(descriptor_, buffer, size);
             if (got >= 0) return static_cast<std::size_t>(got);
@@ -39,6 +46,7 @@ class ScriptFile {
     int descriptor_;
     std::string name_;
     bool owned_;
+    bool checked_;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "console/characters.hpp"
 #include "console/cp437.hpp"
 #include "console/scan_codes.hpp"
+#include "console/visible_text.hpp"
 #include "platform/script/script_runner.hpp"
 
 namespace vk {
@@ -61,11 +62,11 @@ enum Button { left = 1, right = 2, middle = 4 };
                       std::string(message));
 }
 
-// The script's own text in a message, cut to a readable length.
+// The script's own text in a message, cut to a readable length, its controls made visible.
 std::string echo(std::string_view text) {
     constexpr std::size_t shown = 40;
-    if (text.size() <= shown) return std::string(text);
-    return std::string(text.substr(0, shown)) + "...";
+    if (text.size() <= shown) return visibleText(text);
+    return visibleText(text.substr(0, shown)) + "...";
 }
 
 std::string lowerCase(std::string_view text) {

@@ -1,7 +1,5 @@
 #include "platform/script/shot_output.hpp"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -11,6 +9,7 @@
 #include "platform/raster/screen_raster.hpp"
 #endif
 #include "platform/script/script_shot.hpp"
+#include "platform/script/standard_streams.hpp"
 
 namespace vk {
 
@@ -25,7 +24,7 @@ namespace {
 ShotOutput::ShotOutput(std::FILE* out, std::string name, bool json, std::string pngPrefix)
     : out_(out), name_(std::move(name)), json_(json), pngPrefix_(std::move(pngPrefix)) {
     // A closed descriptor would be handed to the next file opened, a PNG file perhaps.
-    if (::fcntl(::fileno(out_), F_GETFD) < 0) failed(name_, errno);
+    if (standardStreamClosed(::fileno(out_))) failed(name_, EBADF);
 }
 
 void ShotOutput::write(const Shot& shot, const TextScreen& screen) {

@@ -68,6 +68,8 @@ StallWatchdog::~StallWatchdog() {
 }
 
 void StallWatchdog::noteProgress() {
+    // Without a timer nothing reads the note; the clock would be read for nothing.
+    if (!armed_) return;
     lastProgressNs_.store(runningTime_().count(), std::memory_order_relaxed);
 }
 

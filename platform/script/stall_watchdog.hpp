@@ -29,7 +29,7 @@ class StallWatchdog {
     StallWatchdog(const StallWatchdog&) = delete;
     StallWatchdog& operator=(const StallWatchdog&) = delete;
 
-    // The program took input. Cheap: called for every key.
+    // The program took input. Cheap: called for every key; does nothing when nothing watches.
     void noteProgress();
 
     // While a Hold lives the driver waits on its own reading or writing: no stall is counted,

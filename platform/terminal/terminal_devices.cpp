@@ -18,6 +18,7 @@
 #include <curses.h>
 
 #include "console/text_screen.hpp"
+#include "console/visible_text.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 #include "platform/terminal/terminal_input.hpp"
 #include "platform/terminal/terminal_probe.hpp"
@@ -172,7 +173,7 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     if (session_->screen == nullptr) {
         TerminalWake::uninstall();
         TerminalRestore::uninstall();
-        throw TerminalError("cannot use the terminal type \"" + std::string(term) + "\": " + why +
+        throw TerminalError("cannot use the terminal type \"" + visibleText(term) + "\": " + why +
                             std::string(termAdvice));
     }
     raw();

@@ -1,11 +1,10 @@
 #include "platform/window/window_beep.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "platform/window/quiet_standard_error.hpp"
 
 namespace vk {
 
@@ -17,30 +16,6 @@ constexpr int fadeMs = 5;           // ramps at both ends, against clicks
 constexpr int closeMarginMs = 100;  // the device's own buffer plays out meanwhile
 constexpr int sampleRate = 44100;
 constexpr std::int16_t amplitude = 6000;
-
-// Sound libraries that find no device say so on standard error (ALSA, JACK); the program
-// prints nothing there while it runs, so their output goes to /dev/null meanwhile.
-class QuietStandardError {
-  public:
-    QuietStandardError() {
-        std::fflush(stderr);
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null < 0) return;
-        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        if (saved_ >= 0) dup2(null, STDERR_FILENO);
-        ::close(null);
-    }
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-  private:
-    int saved_ = -1;
-};
 
 std::vector<std::int16_t> squareTone(int rate) {
     const int count = rate * toneMs / 1000;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "console/text_screen.hpp"
+#include "console/visible_text.hpp"
+#include "platform/window/quiet_standard_error.hpp"
 #include "platform/window/window_keys.hpp"
 #include "platform/window/window_render.hpp"
 
@@ -36,6 +39,18 @@ bool invisibleDriverUnasked() {
     return asked == nullptr || driver != asked;
 }
 
+// Why SDL found no display to show a window on: none named, or the one named out of reach.
+std::string displayProblem() {
+    std::string named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || *value == '\0') continue;
+        named += (named.empty() ? "" : ", ") + std::string(variable) + "=" + visibleText(value);
+    }
+    if (named.empty()) return "no display (DISPLAY or WAYLAND_DISPLAY is not set)";
+    return "the display cannot be reached (" + named + ")";
+}
+
 // The largest whole multiple of the text image that leaves a margin on the display.
 int fittingScale() {
     SDL_Rect bounds{};
@@ -62,9 +77,13 @@ WindowDevices::WindowDevices(const WindowOptions& options)
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start the video system");
+    {
+        // The display libraries' own complaints while SDL tries each kind of display.
+        const QuietStandardError quiet;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) fail("cannot start the video system");
+    }
     if (invisibleDriverUnasked()) {
-        SDL_SetError("no display (DISPLAY or WAYLAND_DISPLAY is not set)");
+        SDL_SetError("%s", displayProblem().c_str());
         fail("cannot open a window");
     }
     const int scale = options.scale > 0 ? options.scale : fittingScale();

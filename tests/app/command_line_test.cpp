@@ -82,6 +82,11 @@ TEST(CommandLine, UsageErrorsNameTheProblemThenShowTheUsageLine) {
         {{"--mode", "slow"}, "tool: --mode must be fast or exact, not 'slow'"},
         {{"--even", "3"}, "tool: --even needs an even digit, not '3'"},
         {{"--quiet", "--bogus", "--help"}, "tool: unknown option '--bogus'"},
+        // Quoted arguments show their controls as escapes, whoever wrote the message.
+        {{"\x1b]0;PWNED\x07"}, "tool: unexpected argument '\\x1b]0;PWNED\\x07'"},
+        {{"--\x1b[2J"}, "tool: unknown option '--\\x1b[2J'"},
+        {{"--mode", "\x9b[31m"}, "tool: --mode must be fast or exact, not '\\x9b[31m'"},
+        {{"--even=\x07"}, "tool: --even needs an even digit, not '\\x07'"},
     };
     for (const Case& c : cases) {
         const Parse run = parse(c.words);

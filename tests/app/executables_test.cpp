@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -29,10 +30,13 @@ std::string slurp(const std::string& path) {
     return text.str();
 }
 
-ProgramRun runExecutable(const std::string& path, const std::string& argument) {
+// Runs `path` with `argument`, after `environment` (a prefix for env(1), may be empty).
+ProgramRun runExecutable(const std::string& path, const std::string& argument,
+                         const std::string& environment = "") {
     const test::ScratchFolder folder;
     const std::string out = folder.file("out"), err = folder.file("err");
-    const std::string command = std::string(VOLTKIT_TEST_EMULATOR) + " " + path + " " + argument +
+    const std::string command = (environment.empty() ? "" : "env " + environment + " ") +
+                                std::string(VOLTKIT_TEST_EMULATOR) + " " + path + " " + argument +
                                 " </dev/null >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
@@ -93,6 +97,38 @@ TEST_P(Executable, AnswersInTheSharedStyle) {
 
 INSTANTIATE_TEST_SUITE_P(All, Executable, ::testing::ValuesIn(everyProgramAndArgument()),
                          test::CaseName{});
+
+// Without a display to open a window on, the one line says which, and nothing else is printed
+// (the display libraries' own complaints included).
+TEST(VoltkitWindow, SaysWhyNoDisplayCanBeUsed) {
+    const std::string path = std::string(VOLTKIT_BINARY_DIR) + "/voltkit-window";
+    if (access(path.c_str(), X_OK) != 0) GTEST_SKIP() << path << " is not built";
+    // No display server listens at these names; without XDG_RUNTIME_DIR Wayland complains.
+    // Under the sanitizers: D-Bus, which SDL starts, keeps an allocation to the end.
+    const std::string unset =
+        "-u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+        "ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" ";
+    struct Display {
+        std::string environment;
+        std::string reason;
+    };
+    const Display cases[] = {
+        {unset, "no display (DISPLAY or WAYLAND_DISPLAY is not set)"},
+        {unset + "DISPLAY=:4093", "the display cannot be reached (DISPLAY=:4093)"},
+        {unset + "WAYLAND_DISPLAY=voltkit-none",
+         "the display cannot be reached (WAYLAND_DISPLAY=voltkit-none)"},
+        {unset + "DISPLAY=:4093 WAYLAND_DISPLAY=voltkit-none",
+         "the display cannot be reached (DISPLAY=:4093, WAYLAND_DISPLAY=voltkit-none)"},
+        {unset + "DISPLAY=\"$(printf '\\033]0;PWNED\\007')\"",
+         "the display cannot be reached (DISPLAY=\\x1b]0;PWNED\\x07)"},
+    };
+    for (const Display& c : cases) {
+        const ProgramRun run = runExecutable(path, "", c.environment);
+        EXPECT_EQ(run.status, 1) << c.environment;
+        EXPECT_EQ(run.out, "") << c.environment;
+        EXPECT_EQ(run.err, "voltkit-window: cannot open a window: " + c.reason + "\n");
+    }
+}
 
 }  // namespace
 }  // namespace vk

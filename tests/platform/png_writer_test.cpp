@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "console/pc_palette.hpp"
 #include "console/text_screen.hpp"
 #include "platform/raster/screen_raster.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace vk {
 namespace {
@@ -72,8 +76,55 @@ TEST(PngWriter, GraphicsScreenInItsShownColours) {
     EXPECT_EQ(picture.at(100, 100), pcColor(1));   // the blue background
 }
 
-TEST(PngWriter, UnwritablePathThrows) {
-    EXPECT_THROW(writePng(RgbImage(320, 200), "/nonexistent-folder/shot.png"), std::runtime_error);
+// What is at the path when the writer is refused; nothing there is changed.
+TEST(PngWriter, RefusesLinksAndAnythingButARegularFile) {
+    namespace fs = std::filesystem;
+    const test::ScratchFolder scratch;
+    const fs::path& folder = scratch.path();
+    { std::ofstream(folder / "target") << "keep"; }
+    fs::create_symlink(folder / "target", folder / "link.png");
+    fs::create_symlink(folder / "absent", folder / "dangling.png");
+    fs::create_directory(folder / "folder.png");
+    ASSERT_EQ(mkfifo((folder / "fifo.png").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"/nonexistent-folder/shot.png",
+         "cannot write /nonexistent-folder/shot.png: No such file or directory"},
+        {(folder / "link.png").string(),
+         "cannot write " + (folder / "link.png").string() + ": it is a symbolic link"},
+        {(folder / "dangling.png").string(),
+         "cannot write " + (folder / "dangling.png").string() + ": it is a symbolic link"},
+        {(folder / "folder.png").string(),
+         "cannot write " + (folder / "folder.png").string() + ": Is a directory"},
+        // Without a reader: refused at once rather than waiting for one.
+        {(folder / "fifo.png").string(),
+         "cannot write " + (folder / "fifo.png").string() + ": it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        try {
+            writePng(RgbImage(320, 200), c.path);
+            ADD_FAILURE() << c.path << " was written";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+    std::ostringstream kept;
+    kept << std::ifstream(folder / "target").rdbuf();
+    EXPECT_EQ(kept.str(), "keep");
+    EXPECT_FALSE(fs::exists(folder / "absent"));
+}
+
+TEST(PngWriter, ReplacesTheContentsOfARegularFile) {
+    const test::ScratchFolder scratch;
+    const std::string path = scratch.file("replaced.png");
+    { std::ofstream(path) << std::string(100000, 'x'); }
+    writePng(rasterStill(TextScreen()), path);
+    const Picture picture = readPng(path);
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_LT(std::filesystem::file_size(path), 100000u);
 }
 
 }  // namespace

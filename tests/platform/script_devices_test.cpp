@@ -139,6 +139,50 @@ TEST(ScriptDevices, AProgramThatStopsTakingInputWithoutWaitingTimesOut) {
     EXPECT_FALSE(f.shots[0].exitStatus.has_value());
 }
 
+// A clock read costs a call into JavaScript in the Node build: while the program calls the
+// devices fast, the clock is read only now and then, yet the time out still comes on time.
+TEST(ScriptDevices, ReadsTheClockSeldomWhileCallsComeFastAndStillTimesOutOnTime) {
+    using std::chrono::microseconds;
+    ScriptOptions options;
+    options.timeoutSeconds = 0.01;
+    std::chrono::nanoseconds now{};
+    long reads = 0;
+    ScriptDevices devices(
+        KeyScriptReader(std::string(5000, 'x')), options, [](const Shot&, const TextScreen&) {},
+        [&] {
+            ++reads;
+            return now;
+        });
+    // A key taken and a break looked for every 2 us: progress all along, no time out.
+    long calls = 0;
+    for (int key = 0; key < 5000; ++key) {
+        now += microseconds(1);
+        ASSERT_EQ(devices.takeKey(), "x");
+        now += microseconds(1);
+        ASSERT_FALSE(devices.takeBreak());
+        calls += 2;
+    }
+    EXPECT_LT(reads, calls / 16);
+    // Then no more input: the time out comes no earlier than due, and at most 1 ms late.
+    const std::chrono::nanoseconds lastKey = now - microseconds(1);
+    reads = 0;
+    calls = 0;
+    bool stopped = false;
+    while (!stopped && now < std::chrono::seconds(1)) {
+        now += microseconds(1);
+        ++calls;
+        try {
+            devices.takeBreak();
+        } catch (const ScriptStop&) {
+            stopped = true;
+        }
+    }
+    ASSERT_TRUE(stopped);
+    EXPECT_GT(now - lastKey, std::chrono::milliseconds(10));
+    EXPECT_LE(now - lastKey, std::chrono::milliseconds(11));
+    EXPECT_LT(reads, calls / 16);
+}
+
 // The devices' own clock, the running time of the thread that plays the program.
 TEST(ScriptDevices, TheTimeOutCountsTheTimeTheProgramRunsNotTheTimeItIsKeptWaiting) {
     ScriptOptions options;

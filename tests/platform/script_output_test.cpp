@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -220,6 +222,9 @@ TEST(VoltkitScript, ATimedOutProgramGivesStateTimeoutAndStatusFour) {
     ASSERT_EQ(out.size(), 26u);
     EXPECT_TRUE(out[0].starts_with("--- menu text 80x25 cursor ")) << out[0];
     EXPECT_TRUE(out[0].ends_with(" timeout")) << out[0];
+    EXPECT_EQ(run.err,
+              "voltkit-script: the program took no input for more than 1e-09 seconds "
+              "(--timeout)\n");
 }
 
 TEST(VoltkitScript, ABadPlaceInTheScriptEndsThePlayThereWithStatusTwo) {
@@ -294,6 +299,10 @@ TEST(VoltkitScript, FailedReadsAndWritesGiveStatusThreeAndOneLine) {
         {"closed input", "", "<&-", "cannot read standard input: Bad file descriptor"},
         {"PNG in a missing folder", "--png /nonexistent/dir/p", "",
          "cannot write /nonexistent/dir/p-g.png: "},
+        {"names with controls", "--keys '/nonexistent/\x1b]0;PWNED\x07'", "",
+         "cannot read /nonexistent/\\x1b]0;PWNED\\x07: No such file or directory"},
+        {"PNG names with controls", "--png '/nonexistent/\x1b[2J'", "",
+         "cannot write /nonexistent/\\x1b[2J-g.png: No such file or directory"},
     };
     for (const Case& c : cases) {
         if (!VOLTKIT_HAS_PNG && c.arguments.starts_with("--png")) continue;
@@ -303,6 +312,68 @@ TEST(VoltkitScript, FailedReadsAndWritesGiveStatusThreeAndOneLine) {
             << c.name << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
     }
+}
+
+// A reader that has gone away before the first shot: the write fails, and the run ends with the
+// status and message of a failed write, not by SIGPIPE.
+TEST(VoltkitScript, AReaderThatClosesThePipeGivesStatusThree) {
+    const test::ScratchFolder folder;
+    const std::string errors = folder.file("closed_reader.err");
+    int pipeEnds[2] = {-1, -1};
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(pipeEnds[1], 1);
+        dup2(err, 2);
+        close(pipeEnds[0]);
+        signal(SIGPIPE, SIG_DFL);
+        const std::string driver = std::string(VOLTKIT_BINARY_DIR) + "/voltkit-script";
+        execl(driver.c_str(), driver.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::ostringstream message;
+    message << std::ifstream(errors).rdbuf();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(message.str(), "voltkit-script: cannot write to standard output: Broken pipe\n");
+}
+
+// --png in a shared folder: a symbolic link at a picture's name is refused, never followed; a
+// regular file there is written over.
+TEST(VoltkitScript, PngFilesNeverFollowASymbolicLink) {
+    const test::ScratchFolder scratch;
+    const std::string folder = scratch.path().string();
+    const std::string target = folder + "/target";
+    std::ofstream(target) << "keep";
+    std::filesystem::create_symlink(target, folder + "/p-menu.png");
+    std::filesystem::create_symlink(folder + "/missing", folder + "/q-menu.png");
+    std::ofstream(folder + "/r-menu.png") << "an older file, longer than the PNG signature";
+
+    const DriverRun linked = runDriver("--png " + folder + "/p", "{Shot menu}");
+    EXPECT_EQ(linked.status, 3);
+    EXPECT_EQ(linked.err,
+              "voltkit-script: cannot write " + folder + "/p-menu.png: it is a symbolic link\n");
+    const DriverRun dangling = runDriver("--png " + folder + "/q", "{Shot menu}");
+    EXPECT_EQ(dangling.status, 3);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/missing"));
+    const DriverRun regular = runDriver("--png " + folder + "/r", "{Shot menu}");
+    EXPECT_EQ(regular.status, 0) << regular.err;
+
+    std::ostringstream kept;
+    kept << std::ifstream(target).rdbuf();
+    EXPECT_EQ(kept.str(), "keep");
+    std::ifstream png(folder + "/r-menu.png", std::ios::binary);
+    std::string signature(8, '\0');
+    png.read(signature.data(), 8);
+    EXPECT_EQ(signature, "\x89PNG\r\n\x1a\n");
+    EXPECT_GT(std::filesystem::file_size(folder + "/r-menu.png"), 1000u);
 }
 
 }  // namespace

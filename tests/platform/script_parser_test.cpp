@@ -153,6 +153,14 @@ TEST(KeyScript, RefusesBadScriptsNamingLineAndColumn) {
              std::string(40, '/') + "..."},
         {"a megabyte between braces", "\nx{" + std::string(1 << 20, 'a') + "}",
          "line 2, column 2: {...} longer than 256 characters: {" + std::string(40, 'a') + "...}"},
+        // Controls in the echoed text are shown as escapes, never sent to the terminal.
+        {"controls in a name", "{\x1b]0;PWNED\x07\x1b]52;c;eA==\x07}",
+         "line 1, column 1: unknown key name {\\x1b]0;PWNED\\x07\\x1b]52;c;eA==\\x07}"},
+        {"controls in a value", "{Click 1 \x7f\x1b[2J}",
+         "line 1, column 1: column must be 1 to 80, not \\x7f\\x1b[2J"},
+        {"controls cut at 40 characters", "{Shot " + std::string(39, 'a') + "\x1b\x1b}",
+         "line 1, column 1: a shot name is letters, digits, '-', '_' and '.', not " +
+             std::string(39, 'a') + "\\x1b..."},
         {"bad character after a long text", "{" + std::string(300, 'a') + "\n}",
          "line 1, column 302: unexpected character inside {...}"},
     };
