@@ -108,6 +108,20 @@ GraphicsMode chooseGraphics(std::optional<GraphicsMode> asked, const TerminalFea
     return GraphicsMode::braille;
 }
 
+// Whether the terminal takes 24-bit colour: terminfo's RGB flag (its colour strings then take
+// 0xRRGGBB), the Tc flag or COLORTERM (they take palette numbers: withDirectColor).
+struct DirectColor {
+    bool taken = false;
+    bool terminfoStrings = false;
+};
+
+DirectColor directColor() {
+    const char* colorTerm = std::getenv("COLORTERM");
+    const std::string_view ct = colorTerm != nullptr ? colorTerm : "";
+    const bool rgb = tigetflag("RGB") > 0;
+    return {rgb || tigetflag("Tc") > 0 || ct == "truecolor" || ct == "24bit", rgb};
+}
+
 bool needsProbe(std::optional<GraphicsMode> asked) {
     if (asked) return *asked == GraphicsMode::kitty || *asked == GraphicsMode::sixel;
     return !linuxConsole();
@@ -163,9 +177,10 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     set_escdelay(escapeDelayMs);
     curs_set(0);
     ColorDepth depth = ColorDepth::mono;
+    const DirectColor direct = directColor();
     if (has_colors()) {
         start_color();
-        depth = colorDepthFor(COLORS, tigetflag("RGB") > 0);
+        depth = colorDepthFor(COLORS, direct.taken);
     }
     // ncurses clears the screen once; from here on the renderer writes all output, and
     // ncurses only reads the keys.
@@ -201,8 +216,13 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
 
     // Read before ncurses reads any key, which would take the answers for keys.
     const TerminalFeatures features = probeAnswers(probeSent, size);
-    renderer_.emplace(TerminfoStrings::current(), depth, chooseGraphics(graphics, features));
+    TerminfoStrings strings = TerminfoStrings::current();
+    if (depth == ColorDepth::direct && !direct.terminfoStrings) {
+        strings = withDirectColor(std::move(strings));
+    }
+    renderer_.emplace(std::move(strings), depth, chooseGraphics(graphics, features));
     renderer_->setCellPixels(features.cellWidth, features.cellHeight);
+    renderer_->setTerminalPalette(features.palette);
     checkSize();
 }
 

@@ -40,7 +40,7 @@ bool answerReportsKitty(std::string_view answers) {
     return answers.find("\033_Gi=31;OK") != std::string_view::npos;
 }
 
-std::string encodeKitty(const IndexedImage& image, const std::array<Rgb, 4>& colors, int columns,
+std::string encodeKitty(const GraphicsImage& image, const std::array<Rgb, 4>& colors, int columns,
                         int rows) {
     std::vector<unsigned char> rgb;
     rgb.reserve(image.pixels.size() * 3);
@@ -60,9 +60,10 @@ std::string encodeKitty(const IndexedImage& image, const std::array<Rgb, 4>& col
     const std::string payload = base64(packed);
 
     std::string out(kittyDelete());
-    const std::string header =
-        "a=T,i=1,f=24,o=z,s=" + std::to_string(image.width) + ",v=" + std::to_string(image.height) +
-        ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",C=1,q=2";
+    const std::string header = "a=T,i=1,f=24,o=z,s=" + std::to_string(GraphicsImage::width) +
+                               ",v=" + std::to_string(GraphicsImage::height) +
+                               ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) +
+                               ",C=1,q=2";
     for (std::size_t at = 0; at < payload.size() || at == 0; at += chunkSize) {
         const bool last = at + chunkSize >= payload.size();
         out += "\033_G";

@@ -63,6 +63,7 @@ TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int col
     TerminalFeatures f;
     f.kitty = answerReportsKitty(answers);
     f.sixel = answerReportsSixel(answers);
+    readPaletteAnswers(answers, f.palette);
     int height = 0, width = 0;
     if (windowReport(answers, "6", height, width)) {
         f.cellWidth = width;
@@ -77,6 +78,7 @@ TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int col
 bool sendProbe(int fd) {
     std::string query(kittyQuery);
     query += sizeQueries;
+    query += paletteQuery;
     query += deviceAttributesQuery;
     return write(fd, query.data(), query.size()) == static_cast<ssize_t>(query.size());
 }

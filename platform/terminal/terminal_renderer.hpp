@@ -2,6 +2,7 @@
 // What the terminal shows of the console's screen: the 80 x 25 cells centred in the terminal
 // (the border black), each update sending only the cells that changed; the graphics screen as
 // a pixel image or in symbols.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ class TerminalRenderer {
     void resize(int rows, int columns);
     // The size of a cell in pixels, for pixel images; 0 when unknown.
     void setCellPixels(int width, int height);
+    // The terminal's own colours, as it reported them: pixel images take the colours the
+    // cells show.
+    void setTerminalPalette(const TerminalPalette& palette);
     // The terminal no longer shows what was drawn (after a suspension): draw everything anew.
     void invalidate();
     // The terminal is smaller than 80 x 25: only a message shows.
@@ -45,7 +49,7 @@ class TerminalRenderer {
     void render(const TextScreen& screen, std::optional<ScreenCell> pointer);
     // The bytes to send to the terminal.
     std::string take() { return writer_.take(); }
-    // The terminal pixels a pixel image covers.
+    // The terminal pixels a sixel image covers.
     int imageWidth() const;
     int imageHeight() const;
 
@@ -87,6 +91,7 @@ class TerminalRenderer {
     Frame frame_;
     std::unique_ptr<GraphicsImage> image_;
     std::unique_ptr<GraphicsImage> imageSent_;
+    std::array<Rgb, 16> imageColors_{};  // by PC colour
 };
 
 // The choice of --graphics: a mode, or nothing for auto.

@@ -30,6 +30,7 @@ class FakeKitty {
         if (pid_ == 0) {
             setenv("TERM", "xterm-256color", 1);
             setenv("LANG", "C.UTF-8", 1);
+            unsetenv("COLORTERM");  // the colours as the terminfo entry gives them
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -197,25 +198,24 @@ TEST(KittyTerminal, OptionEightsPlotArrivesAsAnImageOfTheScreensPixels) {
     ASSERT_TRUE(terminal.waitFor("\033\\", terminal.output().find("m=0;", imageStart)));
 
     const KittyImage image = lastImage(terminal.output());
-    // Scaled to the cell size the terminal told: 80 x 25 cells of 8 x 16 pixels.
+    // The screen's own 320 x 200 pixels, which the terminal scales to 80 x 25 cells.
     EXPECT_EQ(image.keys.at("f"), "24");
-    EXPECT_EQ(image.keys.at("s"), "640");
-    EXPECT_EQ(image.keys.at("v"), "400");
+    EXPECT_EQ(image.keys.at("s"), "320");
+    EXPECT_EQ(image.keys.at("v"), "200");
     EXPECT_EQ(image.keys.at("c"), "80");
     EXPECT_EQ(image.keys.at("r"), "25");
-    ASSERT_EQ(image.data.size(), 640u * 400u * 3u);
+    ASSERT_EQ(image.data.size(), 320u * 200u * 3u);
 
     const std::vector<std::string> pixels = scriptPixels("81\n1\n10\n{Shot plot}");
     ASSERT_EQ(pixels.size(), 200u);
-    // Each screen pixel is 2 x 2 image pixels of one colour, the same for each colour number;
-    // colour 0 is the blue background.
+    // Each pixel in the colour of its colour number, the same for each; colour 0 is the blue
+    // background.
     std::map<char, std::vector<unsigned char>> colors;
     int wrong = 0;
-    for (int y = 0; y < 400; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const char number =
-                pixels[static_cast<std::size_t>(y / 2)][static_cast<std::size_t>(x / 2)];
-            const auto* rgb = &image.data[static_cast<std::size_t>((y * 640 + x) * 3)];
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            const char number = pixels[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+            const auto* rgb = &image.data[static_cast<std::size_t>((y * 320 + x) * 3)];
             const std::vector<unsigned char> color(rgb, rgb + 3);
             auto [known, added] = colors.emplace(number, color);
             if (known->second != color) ++wrong;
@@ -223,7 +223,8 @@ TEST(KittyTerminal, OptionEightsPlotArrivesAsAnImageOfTheScreensPixels) {
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_EQ(colors.size(), 2u);  // the background and the plot's colour 3
-    EXPECT_EQ(colors.at('0'), (std::vector<unsigned char>{0x00, 0x00, 0xAA}));
+    // The terminal takes 256 colours: the table's blue, as the menu's cells show it.
+    EXPECT_EQ(colors.at('0'), (std::vector<unsigned char>{0x00, 0x00, 0xAF}));
     EXPECT_EQ(colors.at('3'), (std::vector<unsigned char>{0xFF, 0xFF, 0xFF}));
 
     terminal.type("x");
