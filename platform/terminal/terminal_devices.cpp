@@ -291,12 +291,17 @@ void TerminalDevices::drainIfDue() {
 void TerminalDevices::handleMouse() {
     MEVENT event{};
     if (getmouse(&event) != OK) return;
+    mouseAt_ = ScreenCell{event.y, event.x};
     if (renderer_->tooSmall()) return;
-    const int row = event.y - renderer_->top();
-    const int column = event.x - renderer_->left();
+    placePointer(static_cast<std::uint64_t>(event.bstate));
+}
+
+void TerminalDevices::placePointer(std::uint64_t events) {
+    const int row = mouseAt_->row - renderer_->top();
+    const int column = mouseAt_->column - renderer_->left();
     // Outside the screen, in the border: the nearest cell of the screen.
     pointer_.apply({std::clamp(column, 0, Frame::columns - 1), std::clamp(row, 0, Frame::rows - 1),
-                    static_cast<std::uint64_t>(event.bstate)});
+                    events});
 }
 
 void TerminalDevices::checkSize() {
@@ -314,6 +319,8 @@ void TerminalDevices::checkSize() {
     if (size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 && size.ws_row > 0) {
         renderer_->setCellPixels(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row);
     }
+    // The mouse stays where it was on the terminal; the screen moved under it.
+    if (mouseAt_ && !renderer_->tooSmall()) placePointer(0);
 }
 
 std::string TerminalDevices::takeKey() {

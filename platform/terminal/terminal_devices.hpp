@@ -53,6 +53,8 @@ class TerminalDevices : public Devices {
     bool drain();
     void drainIfDue();
     void handleMouse();
+    // The pointer tracker to the screen cell under the terminal cell of the last mouse report.
+    void placePointer(std::uint64_t events);
     void checkSize();
     void render(const TextScreen& screen);
 
@@ -67,6 +69,9 @@ class TerminalDevices : public Devices {
     bool pointerPresent_ = false;
     bool pointerShown_ = false;
     PointerTracker pointer_;
+    // The terminal cell (from 0) of the last mouse report: the screen moves under it on a
+    // resize.
+    std::optional<ScreenCell> mouseAt_;
 
     std::optional<TerminalRenderer> renderer_;
 };

@@ -1,15 +1,19 @@
 // A fake terminal on a pty that takes kitty images: voltkit draws option 8's plot as a kitty
-// image, and the image decodes to the pixels voltkit-script shows for the same keys.
+// image, and the image decodes to the pixels voltkit-script shows for the same keys, in the
+// colours the text cells show; the pointer's cell follows a resize.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,18 +23,38 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+struct FakeOptions {
+    std::string term = "xterm-256color";
+    std::string colorTerm;  // COLORTERM, unset when empty
+    // The terminal's blue (palette entry 4), answered to the palette query; none when empty.
+    std::string blueAnswer;
+};
+
 // The terminal's side: answers the queries as kitty with 8 x 16 pixel cells does.
 class FakeKitty {
   public:
-    explicit FakeKitty(const std::string& program) {
+    explicit FakeKitty(const std::string& program, const FakeOptions& options = {}) {
+        answers_ = {
+            {"\033_Gi=31,", "\033_Gi=31;OK\033\\"},
+            {"\033[16t", "\033[6;16;8t"},
+            {"\033[c", "\033[?62;22c"},
+        };
+        if (!options.blueAnswer.empty()) {
+            answers_.insert(answers_.begin(),
+                            {"\033]4;4;?", "\033]4;4;" + options.blueAnswer + "\033\\"});
+        }
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
         pid_ = forkpty(&fd_, nullptr, nullptr, &size);
         if (pid_ == 0) {
-            setenv("TERM", "xterm-256color", 1);
+            setenv("TERM", options.term.c_str(), 1);
             setenv("LANG", "C.UTF-8", 1);
-            unsetenv("COLORTERM");  // the colours as the terminfo entry gives them
+            if (options.colorTerm.empty()) {
+                unsetenv("COLORTERM");
+            } else {
+                setenv("COLORTERM", options.colorTerm.c_str(), 1);
+            }
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -49,6 +73,25 @@ class FakeKitty {
     const std::string& output() const { return output_; }
     void type(std::string_view keys) {
         ASSERT_EQ(write(fd_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    }
+    // The window takes a new size: the program gets SIGWINCH.
+    void resize(int rows, int columns) {
+        winsize size{};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
+        ASSERT_EQ(ioctl(fd_, TIOCSWINSZ, &size), 0);
+    }
+    // Reads until nothing more comes for a moment.
+    void settle() {
+        for (;;) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 300) <= 0) return;
+            char buffer[65536];
+            const ssize_t n = read(fd_, buffer, sizeof buffer);
+            if (n <= 0) return;
+            output_.append(buffer, static_cast<std::size_t>(n));
+            answer();
+        }
     }
 
     // Reads until text is in the output after `from`; false after ten seconds.
@@ -77,12 +120,7 @@ class FakeKitty {
 
   private:
     void answer() {
-        static const std::vector<std::pair<std::string_view, std::string_view>> answers = {
-            {"\033_Gi=31,", "\033_Gi=31;OK\033\\"},
-            {"\033[16t", "\033[6;16;8t"},
-            {"\033[c", "\033[?62;22c"},
-        };
-        for (const auto& [query, reply] : answers) {
+        for (const auto& [query, reply] : answers_) {
             std::size_t& seen = answered_[query];
             const std::size_t at = output_.find(query, seen);
             if (at == std::string::npos) continue;
@@ -93,8 +131,9 @@ class FakeKitty {
 
     pid_t pid_ = -1;
     int fd_ = -1;
+    std::vector<std::pair<std::string, std::string>> answers_;
     std::string output_;
-    std::map<std::string_view, std::size_t> answered_;
+    std::map<std::string, std::size_t> answered_;
 };
 
 struct KittyImage {
@@ -232,6 +271,176 @@ TEST(KittyTerminal, OptionEightsPlotArrivesAsAnImageOfTheScreensPixels) {
     terminal.type("9");
     const int status = terminal.exitStatus();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The background colour of every cell, as a terminal shows what was written: cursor moves, the
+// SGR background (48;5;n, 48;2;r;g;b as 0xRRGGBB, -1 the default), clears and printed
+// characters; other sequences and strings are passed over.
+class Backgrounds {
+  public:
+    Backgrounds(int rows, int columns)
+        : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns), -1) {}
+
+    int at(int row, int column) const {
+        return cells_[static_cast<std::size_t>(row * columns_ + column)];
+    }
+    int count(int background) const {
+        return static_cast<int>(std::count(cells_.begin(), cells_.end(), background));
+    }
+
+    void play(std::string_view bytes) {
+        std::size_t i = 0;
+        while (i < bytes.size()) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            if (c != 0x1B) {
+                // One character per UTF-8 lead byte; controls move nothing here.
+                if (c >= 0x20 && (c & 0xC0) != 0x80) {
+                    if (row_ < rows_ && column_ < columns_) {
+                        cells_[static_cast<std::size_t>(row_ * columns_ + column_)] = pen_;
+                    }
+                    column_ = std::min(column_ + 1, columns_ - 1);
+                }
+                ++i;
+                continue;
+            }
+            const char kind = i + 1 < bytes.size() ? bytes[i + 1] : '\0';
+            if (kind == '[') {
+                std::size_t end = i + 2;
+                while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
+                if (end >= bytes.size()) return;
+                control(bytes.substr(i + 2, end - i - 2), bytes[end]);
+                i = end + 1;
+            } else if (kind == '_' || kind == 'P' || kind == ']') {
+                // A string: up to ST, or BEL for OSC.
+                const std::size_t st = bytes.find("\033\\", i + 2);
+                const std::size_t bel =
+                    kind == ']' ? bytes.find('\a', i + 2) : std::string_view::npos;
+                const std::size_t end = std::min(st == std::string_view::npos ? st : st + 1, bel);
+                if (end == std::string_view::npos) return;
+                i = end + 1;
+            } else {
+                i += kind == '(' || kind == ')' ? 3 : 2;
+            }
+        }
+    }
+
+  private:
+    void control(std::string_view parameters, char final) {
+        std::vector<int> p;
+        if (!parameters.empty() && parameters[0] != '?' && parameters[0] != '>') {
+            std::size_t from = 0;
+            for (;;) {
+                const std::size_t semicolon = parameters.find(';', from);
+                p.push_back(
+                    std::atoi(std::string(parameters.substr(from, semicolon - from)).c_str()));
+                if (semicolon == std::string_view::npos) break;
+                from = semicolon + 1;
+            }
+        }
+        if (final == 'H') {
+            row_ = (p.size() > 0 && p[0] > 0 ? p[0] : 1) - 1;
+            column_ = (p.size() > 1 && p[1] > 0 ? p[1] : 1) - 1;
+        } else if (final == 'J' && !p.empty() && p[0] == 2) {
+            std::fill(cells_.begin(), cells_.end(), pen_);
+        } else if (final == 'm') {
+            if (p.empty()) pen_ = -1;
+            for (std::size_t n = 0; n < p.size(); ++n) {
+                if (p[n] == 0 || p[n] == 49) pen_ = -1;
+                if (p[n] >= 40 && p[n] <= 47) pen_ = p[n] - 40;
+                if ((p[n] == 38 || p[n] == 48) && n + 1 < p.size()) {
+                    const bool indexed = p[n + 1] == 5;
+                    if (p[n] == 48 && indexed && n + 2 < p.size()) pen_ = p[n + 2];
+                    if (p[n] == 48 && !indexed && n + 4 < p.size()) {
+                        pen_ = (p[n + 2] << 16) | (p[n + 3] << 8) | p[n + 4];
+                    }
+                    n += indexed ? 2 : 4;
+                }
+            }
+        }
+    }
+
+    int rows_, columns_;
+    std::vector<int> cells_;
+    int row_ = 0, column_ = 0;
+    int pen_ = -1;
+};
+
+TEST(KittyTerminal, ThePointersCellFollowsTheScreenWhenTheTerminalResizes) {
+    FakeKitty terminal(std::string(VOLTKIT_BINARY_DIR) + "/voltkit");
+    ASSERT_TRUE(terminal.started());
+    ASSERT_TRUE(terminal.waitFor("9. Quit."));
+    terminal.settle();
+    // The mouse moves to terminal row 5, column 10 (from 0): that cell of the menu inverted,
+    // its blue background (19 of the 256 colours) brown (130).
+    const std::size_t moved = terminal.output().size();
+    terminal.type("\033[<35;11;6M");
+    ASSERT_TRUE(terminal.waitFor("\033[48;5;130m", moved));
+    terminal.settle();
+    Backgrounds before(25, 80);
+    before.play(terminal.output());
+    EXPECT_EQ(before.at(5, 10), 130);
+    EXPECT_EQ(before.count(130), 1);
+
+    // The terminal grows: the screen is centred two columns and a row further on, and the
+    // mouse, which did not move, now points at the screen's row 4, column 8.
+    const std::size_t resized = terminal.output().size();
+    terminal.resize(27, 84);
+    ASSERT_TRUE(terminal.waitFor("9. Quit.", resized));
+    terminal.settle();
+    Backgrounds after(27, 84);
+    after.play(terminal.output());
+    EXPECT_EQ(after.at(5, 10), 130);
+    EXPECT_EQ(after.count(130), 1);
+    EXPECT_EQ(after.at(0, 0), 16);  // the black border
+    EXPECT_EQ(after.at(1, 2), 19);  // the screen's first cell
+
+    terminal.type("9");
+    const int status = terminal.exitStatus();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// The menu's blue background and the plot's in one colour, whatever the terminal takes.
+TEST(KittyTerminal, TextAndPicturesShowTheSameBlue) {
+    struct BlueCase {
+        const char* name;
+        FakeOptions options;
+        int cellBlue;                      // the menu's background as sent
+        std::vector<unsigned char> pixel;  // the plot's background
+    };
+    const BlueCase cases[] = {
+        {"COLORTERM=truecolor: CGA blue, exactly, in both",
+         {"xterm-256color", "truecolor", ""},
+         0x0000AA,
+         {0x00, 0x00, 0xAA}},
+        {"8 colours: the terminal's own blue, as it answered the palette query",
+         {"xterm", "", "rgb:0000/0000/eeee"},
+         4,
+         {0x00, 0x00, 0xEE}},
+    };
+    for (const BlueCase& c : cases) {
+        FakeKitty terminal(std::string(VOLTKIT_BINARY_DIR) + "/voltkit", c.options);
+        ASSERT_TRUE(terminal.started());
+        ASSERT_TRUE(terminal.waitFor("9. Quit.")) << c.name;
+        terminal.settle();
+        Backgrounds menu(25, 80);
+        menu.play(terminal.output());
+        EXPECT_EQ(menu.at(12, 40), c.cellBlue) << c.name;
+
+        const std::size_t menuEnd = terminal.output().size();
+        terminal.type("81\r1\r10\r");
+        ASSERT_TRUE(terminal.waitFor("\033_Ga=T,", menuEnd)) << c.name;
+        terminal.settle();
+        const KittyImage image = lastImage(terminal.output());
+        ASSERT_GE(image.data.size(), 3u) << c.name;
+        // The top left pixel is the background.
+        EXPECT_EQ(std::vector<unsigned char>(image.data.begin(), image.data.begin() + 3), c.pixel)
+            << c.name;
+        terminal.type("x");
+        ASSERT_TRUE(terminal.waitFor("9. Quit.", menuEnd + 1));
+        terminal.type("9");
+        const int status = terminal.exitStatus();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << " " << status;
+    }
 }
 
 }  // namespace
