@@ -16,7 +16,7 @@ constexpr std::string_view kittyQuery = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\03
 // True when the terminal's answers hold the kitty protocol's OK to kittyQuery.
 bool answerReportsKitty(std::string_view answers);
 
-// The graphics screen's 320 x 200 pixels as image 1, in the colours given for the colour
+// The graphics screen's 320 x 200 pixels as image 1, a PNG of the colours given for the colour
 // numbers 0..3, shown from the cursor over columns x rows cells (the terminal scales it); the
 // cursor stays where it is. It replaces the image shown before.
 std::string encodeKitty(const GraphicsImage& image, const std::array<Rgb, 4>& colors, int columns,

@@ -49,14 +49,11 @@ std::optional<GraphicsMode> graphicsModeNamed(std::string_view name) {
 }
 
 TerminalRenderer::TerminalRenderer(TerminfoStrings strings, ColorDepth depth, GraphicsMode mode)
-    : writer_(std::move(strings), depth), mode_(mode) {
-    setTerminalPalette({});
-}
+    : writer_(std::move(strings), depth), mode_(mode) {}
 
 void TerminalRenderer::setTerminalPalette(const TerminalPalette& palette) {
-    for (int pc = 0; pc < 16; ++pc)
-        imageColors_[static_cast<std::size_t>(pc)] =
-            shownColor(pc, writer_.colors().depth(), palette);
+    if (palette == palette_) return;
+    palette_ = palette;
     all_ = true;
 }
 
@@ -191,7 +188,8 @@ void TerminalRenderer::renderGraphics(const TextScreen& screen, bool all) {
 
 void TerminalRenderer::sendImage() {
     std::array<Rgb, 4> colors{};
-    for (std::size_t n = 0; n < 4; ++n) colors[n] = imageColors_[image_->shown[n] & 15];
+    for (std::size_t n = 0; n < 4; ++n)
+        colors[n] = shownColor(image_->shown[n], writer_.colors().depth(), palette_);
     if (mode_ == GraphicsMode::kitty) {
         writer_.moveTo(top_, left_);
         writer_.append(encodeKitty(*image_, colors, Frame::columns, Frame::rows));

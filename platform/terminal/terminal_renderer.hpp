@@ -2,7 +2,6 @@
 // What the terminal shows of the console's screen: the 80 x 25 cells centred in the terminal
 // (the border black), each update sending only the cells that changed; the graphics screen as
 // a pixel image or in symbols.
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,7 +90,7 @@ class TerminalRenderer {
     Frame frame_;
     std::unique_ptr<GraphicsImage> image_;
     std::unique_ptr<GraphicsImage> imageSent_;
-    std::array<Rgb, 16> imageColors_{};  // by PC colour
+    TerminalPalette palette_;
 };
 
 // The choice of --graphics: a mode, or nothing for auto.

@@ -138,7 +138,7 @@ class FakeKitty {
 
 struct KittyImage {
     std::map<std::string, std::string> keys;
-    std::vector<unsigned char> data;  // the payload, base64 decoded and inflated
+    std::vector<unsigned char> data;  // the payload's PNG decoded: 320 x 200 RGB pixels
 };
 
 std::vector<unsigned char> fromBase64(std::string_view text) {
@@ -161,6 +161,52 @@ std::vector<unsigned char> fromBase64(std::string_view text) {
         }
     }
     return out;
+}
+
+std::uint32_t bigEndian(const unsigned char* at) {
+    return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) |
+           (std::uint32_t{at[2]} << 8) | at[3];
+}
+
+// The RGB pixels of a 320 x 200 PNG of two-bit palette colours, unfiltered rows, as the
+// program sends; empty for any other PNG.
+std::vector<unsigned char> rgbOfPng(const std::vector<unsigned char>& png) {
+    const std::vector<unsigned char> signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (png.size() < 8 || !std::equal(signature.begin(), signature.end(), png.begin())) return {};
+    std::vector<unsigned char> header, palette, packed;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = bigEndian(&png[at]);
+        if (at + 12 + length > png.size()) return {};
+        const std::string type(png.begin() + static_cast<long>(at) + 4,
+                               png.begin() + static_cast<long>(at) + 8);
+        const auto data = png.begin() + static_cast<long>(at) + 8;
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), &png[at + 4], length + 4);
+        if (crc != bigEndian(&png[at + 8 + length])) return {};
+        std::vector<unsigned char>& into = type == "IHDR"   ? header
+                                           : type == "PLTE" ? palette
+                                                            : packed;
+        if (type == "IHDR" || type == "PLTE" || type == "IDAT") {
+            into.insert(into.end(), data, data + length);
+        }
+        at += 12 + length;
+    }
+    const std::vector<unsigned char> expectedHeader = {0, 0, 1, 64, 0, 0, 0, 200, 2, 3, 0, 0, 0};
+    if (header != expectedHeader || palette.size() != 12) return {};
+    std::vector<unsigned char> raw(200 * 81);
+    uLongf size = raw.size();
+    if (uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK || size != raw.size()) {
+        return {};
+    }
+    std::vector<unsigned char> rgb;
+    for (int y = 0; y < 200; ++y) {
+        if (raw[static_cast<std::size_t>(y * 81)] != 0) return {};  // filter type none
+        for (int x = 0; x < 320; ++x) {
+            const int index =
+                (raw[static_cast<std::size_t>(y * 81 + 1 + x / 4)] >> (6 - 2 * (x % 4))) & 3;
+            rgb.insert(rgb.end(), palette.begin() + index * 3, palette.begin() + index * 3 + 3);
+        }
+    }
+    return rgb;
 }
 
 // The last image transmitted (a=T), its chunks joined.
@@ -194,11 +240,7 @@ KittyImage lastImage(const std::string& output) {
         at = output.find("\033_G", end);
         if (at == std::string::npos) return {};
     }
-    const std::vector<unsigned char> packed = fromBase64(payload);
-    image.data.resize(4 * 1024 * 1024);
-    uLongf size = image.data.size();
-    if (uncompress(image.data.data(), &size, packed.data(), packed.size()) != Z_OK) return {};
-    image.data.resize(size);
+    image.data = rgbOfPng(fromBase64(payload));
     return image;
 }
 
@@ -237,10 +279,8 @@ TEST(KittyTerminal, OptionEightsPlotArrivesAsAnImageOfTheScreensPixels) {
     ASSERT_TRUE(terminal.waitFor("\033\\", terminal.output().find("m=0;", imageStart)));
 
     const KittyImage image = lastImage(terminal.output());
-    // The screen's own 320 x 200 pixels, which the terminal scales to 80 x 25 cells.
-    EXPECT_EQ(image.keys.at("f"), "24");
-    EXPECT_EQ(image.keys.at("s"), "320");
-    EXPECT_EQ(image.keys.at("v"), "200");
+    // The screen's own 320 x 200 pixels as a PNG, which the terminal scales to 80 x 25 cells.
+    EXPECT_EQ(image.keys.at("f"), "100");
     EXPECT_EQ(image.keys.at("c"), "80");
     EXPECT_EQ(image.keys.at("r"), "25");
     ASSERT_EQ(image.data.size(), 320u * 200u * 3u);
