@@ -79,11 +79,15 @@ std::vector<unsigned char> palettePng(const GraphicsImage& image,
     std::vector<unsigned char> header;
     appendBigEndian(header, GraphicsImage::width);
     appendBigEndian(header, GraphicsImage::height);
-    header.insert(header.end(),
-                  {2, 3, 0, 0, 0});  // 2 bits, palette, deflate, no filter, no interlace
+    // 2 bits a pixel, palette colours, deflate, no filtering across rows, no interlace.
+    for (const int field : {2, 3, 0, 0, 0}) header.push_back(static_cast<unsigned char>(field));
     appendChunk(png, "IHDR", header);
     std::vector<unsigned char> palette;
-    for (const Rgb& c : colors) palette.insert(palette.end(), {c.r, c.g, c.b});
+    for (const Rgb& c : colors) {
+        palette.push_back(c.r);
+        palette.push_back(c.g);
+        palette.push_back(c.b);
+    }
     appendChunk(png, "PLTE", palette);
     appendChunk(png, "IDAT", packed);
     appendChunk(png, "IEND", {});
