@@ -300,8 +300,8 @@ void TerminalDevices::placePointer(std::uint64_t events) {
     const int row = mouseAt_->row - renderer_->top();
     const int column = mouseAt_->column - renderer_->left();
     // Outside the screen, in the border: the nearest cell of the screen.
-    pointer_.apply({std::clamp(column, 0, Frame::columns - 1), std::clamp(row, 0, Frame::rows - 1),
-                    events});
+    pointer_.apply(
+        {std::clamp(column, 0, Frame::columns - 1), std::clamp(row, 0, Frame::rows - 1), events});
 }
 
 void TerminalDevices::checkSize() {
