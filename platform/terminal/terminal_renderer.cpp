@@ -73,6 +73,12 @@ void TerminalRenderer::setCellPixels(int width, int height) {
     all_ = true;
 }
 
+void TerminalRenderer::takePaletteAnswers(std::string_view answers) {
+    TerminalPalette palette = palette_;
+    readPaletteAnswers(answers, palette);
+    setTerminalPalette(palette);
+}
+
 void TerminalRenderer::invalidate() {
     writer_.forget();
     all_ = true;

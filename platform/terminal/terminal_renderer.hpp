@@ -35,6 +35,9 @@ class TerminalRenderer {
     // The terminal's own colours, as it reported them: pixel images take the colours the
     // cells show.
     void setTerminalPalette(const TerminalPalette& palette);
+    // Palette answers (OSC 4) that came after the probe: from then on pixel images take the
+    // colours they tell, with those told before.
+    void takePaletteAnswers(std::string_view answers);
     // The terminal no longer shows what was drawn (after a suspension): draw everything anew.
     void invalidate();
     // The terminal is smaller than 80 x 25: only a message shows.

@@ -667,6 +667,14 @@ TEST(TerminalColors, PixelsTakeTheColoursTheCellsShow) {
     const auto pictures = sixelPictures(renderBytes(renderer, plotLikeScreen()));
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(decodeSixel(pictures[0].second).registers.at(0), "2;0;0;93");
+
+    // A palette answer that comes late: the picture is sent again in the blue it tells.
+    const TextScreen screen = plotLikeScreen();
+    EXPECT_EQ(renderBytes(renderer, screen), "");
+    renderer.takePaletteAnswers("\033]4;4;rgb:00/00/80\007");
+    const auto again = sixelPictures(renderBytes(renderer, screen));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(decodeSixel(again[0].second).registers.at(0), "2;0;0;50");
 }
 
 TEST(TerminalWriter, DirectColourThroughSgrWhereTerminfoTakesPaletteNumbers) {
