@@ -167,9 +167,13 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     }
     raw();
     noecho();
+    // The palette matters where pictures cannot take the PC's colours or the 256-colour
+    // table's.
+    const DirectColor direct = directColor();
+    const bool askPalette = !direct.taken && tigetnum("colors") < 256;
     // Asked now, in raw mode without echo; the answers are read once the rest is set up, so
     // that the terminal's round trip overlaps that work.
-    const bool probeSent = needsProbe(graphics) && sendProbe(inputFd);
+    const bool probeSent = needsProbe(graphics) && sendProbe(inputFd, askPalette);
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
@@ -177,7 +181,6 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     set_escdelay(escapeDelayMs);
     curs_set(0);
     ColorDepth depth = ColorDepth::mono;
-    const DirectColor direct = directColor();
     if (has_colors()) {
         start_color();
         depth = colorDepthFor(COLORS, direct.taken);

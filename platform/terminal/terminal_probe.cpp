@@ -75,10 +75,10 @@ TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int col
     return f;
 }
 
-bool sendProbe(int fd) {
+bool sendProbe(int fd, bool askPalette) {
     std::string query(kittyQuery);
     query += sizeQueries;
-    query += paletteQuery;
+    if (askPalette) query += paletteQuery;
     query += deviceAttributesQuery;
     return write(fd, query.data(), query.size()) == static_cast<ssize_t>(query.size());
 }

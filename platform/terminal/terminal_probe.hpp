@@ -22,11 +22,11 @@ struct TerminalFeatures {
 // divided by the terminal's size in cells where the cell size itself (CSI 16 t) is not told.
 TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int columns);
 
-// Sends the kitty query, the two size queries, the palette queries and, last, the primary device
-// attributes query on the terminal descriptor, which must be in raw mode without echo; false when
-// it cannot be written. Every terminal answers the last query; those that ignore the others then
-// give no wait.
-bool sendProbe(int fd);
+// Sends the kitty query, the two size queries, the palette queries when asked and, last, the
+// primary device attributes query on the terminal descriptor, which must be in raw mode without
+// echo; false when it cannot be written. Every terminal answers the last query; those that ignore
+// the others then give no wait.
+bool sendProbe(int fd, bool askPalette);
 
 // Reads the answers to sendProbe until the last one has come, at most timeoutMs from now.
 TerminalFeatures readProbeAnswers(int fd, int timeoutMs, int rows, int columns);
