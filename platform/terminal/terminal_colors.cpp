@@ -2,7 +2,7 @@
 
 #include <array>
 #include <charconv>
-#include <climits>
+#include <cstdlib>
 
 namespace vk {
 
@@ -109,14 +109,26 @@ ColorDepth colorDepthFor(int colors, bool directFlag) {
 }
 
 int nearestIndexed(Rgb rgb) {
-    int best = 16;
-    long bestDistance = LONG_MAX;
-    for (int index = 16; index < 256; ++index) {
-        const Rgb c = indexedColor(index);
+    // In the colour cube each channel's nearest level gives the nearest colour, the lowest
+    // level where two are as near, as a search in table order would; then the grey ramp, after
+    // the cube in the table, wins only where it is nearer still.
+    const auto nearestLevel = [](int v) {
+        std::size_t best = 0;
+        for (std::size_t level = 1; level < cubeLevels.size(); ++level) {
+            if (std::abs(cubeLevels[level] - v) < std::abs(cubeLevels[best] - v)) best = level;
+        }
+        return static_cast<int>(best);
+    };
+    const auto distance = [&rgb](Rgb c) {
         const long dr = c.r - rgb.r, dg = c.g - rgb.g, db = c.b - rgb.b;
-        const long distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            bestDistance = distance;
+        return dr * dr + dg * dg + db * db;
+    };
+    int best = 16 + 36 * nearestLevel(rgb.r) + 6 * nearestLevel(rgb.g) + nearestLevel(rgb.b);
+    long bestDistance = distance(indexedColor(best));
+    for (int index = 232; index < 256; ++index) {
+        const long d = distance(indexedColor(index));
+        if (d < bestDistance) {
+            bestDistance = d;
             best = index;
         }
     }

@@ -80,6 +80,50 @@ TEST(TerminalColors, ByDepth) {
     }
 }
 
+// The xterm 256-colour table's entry nearest to a colour, by a search of the whole table: the
+// first of the nearest in table order.
+int nearestBySearch(Rgb rgb) {
+    const int levels[] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+    int best = 16;
+    long bestDistance = -1;
+    for (int index = 16; index < 256; ++index) {
+        const int i = index - 16;
+        const int r = index >= 232 ? 8 + 10 * (index - 232) : levels[i / 36];
+        const int g = index >= 232 ? r : levels[i / 6 % 6];
+        const int b = index >= 232 ? r : levels[i % 6];
+        const long distance = long{r - rgb.r} * (r - rgb.r) + long{g - rgb.g} * (g - rgb.g) +
+                              long{b - rgb.b} * (b - rgb.b);
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = index;
+        }
+    }
+    return best;
+}
+
+TEST(TerminalColors, NearestOfTheTableAsAWholeSearchFindsIt) {
+    // Every PC colour, the greys, colours halfway between two levels (ties) and a grid.
+    std::vector<Rgb> colors;
+    for (int pc = 0; pc < 16; ++pc) colors.push_back(pcColor(pc));
+    for (int v = 0; v < 256; v += 3)
+        colors.push_back(Rgb{std::uint8_t(v), std::uint8_t(v), std::uint8_t(v)});
+    for (const int tie : {0x2F, 0x73, 0x9B, 0xC3, 0xEB}) {
+        colors.push_back(Rgb{std::uint8_t(tie), 0, std::uint8_t(tie)});
+        colors.push_back(Rgb{std::uint8_t(tie), std::uint8_t(tie), std::uint8_t(tie)});
+    }
+    for (int r = 0; r < 256; r += 17) {
+        for (int g = 0; g < 256; g += 17) {
+            for (int b = 0; b < 256; b += 17) {
+                colors.push_back(Rgb{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)});
+            }
+        }
+    }
+    for (const Rgb& c : colors) {
+        EXPECT_EQ(nearestIndexed(c), nearestBySearch(c))
+            << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    }
+}
+
 TEST(TerminalColors, DepthFromTerminfo) {
     EXPECT_EQ(colorDepthFor(8, false), ColorDepth::ansi8);
     EXPECT_EQ(colorDepthFor(16, false), ColorDepth::ansi16);
