@@ -110,6 +110,7 @@ Program start(const std::vector<std::string>& argv, const Options& o) {
     if (p.pid == 0) {
         setenv("TERM", "xterm-256color", 1);
         setenv("LANG", "C.UTF-8", 1);
+        unsetenv("COLORTERM");  // the colours of the terminfo entry, whoever runs it
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
