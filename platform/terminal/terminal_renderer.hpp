@@ -32,12 +32,9 @@ class TerminalRenderer {
     void resize(int rows, int columns);
     // The size of a cell in pixels, for pixel images; 0 when unknown.
     void setCellPixels(int width, int height);
-    // The terminal's own colours, as it reported them: pixel images take the colours the
-    // cells show.
+    // The terminal's own colours, as it reported them (late answers too): pixel images take
+    // the colours the cells show.
     void setTerminalPalette(const TerminalPalette& palette);
-    // Palette answers (OSC 4) that came after the probe: from then on pixel images take the
-    // colours they tell, with those told before.
-    void takePaletteAnswers(std::string_view answers);
     // The terminal no longer shows what was drawn (after a suspension): draw everything anew.
     void invalidate();
     // The terminal is smaller than 80 x 25: only a message shows.
@@ -98,5 +95,6 @@ class TerminalRenderer {
 
 // The choice of --graphics: a mode, or nothing for auto.
 std::optional<GraphicsMode> graphicsModeNamed(std::string_view name);
+std::string_view graphicsModeName(GraphicsMode mode);
 
 }  // namespace vk

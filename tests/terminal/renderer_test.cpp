@@ -715,7 +715,8 @@ TEST(TerminalColors, PixelsTakeTheColoursTheCellsShow) {
     // A palette answer that comes late: the picture is sent again in the blue it tells.
     const TextScreen screen = plotLikeScreen();
     EXPECT_EQ(renderBytes(renderer, screen), "");
-    renderer.takePaletteAnswers("\033]4;4;rgb:00/00/80\007");
+    palette.colors[4] = Rgb{0, 0, 0x80};
+    renderer.setTerminalPalette(palette);
     const auto again = sixelPictures(renderBytes(renderer, screen));
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(decodeSixel(again[0].second).registers.at(0), "2;0;0;50");
