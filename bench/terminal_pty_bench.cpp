@@ -1,15 +1,18 @@
 // Drives the voltkit executable on a pseudo-terminal of 80 x 25 cells, as a terminal without
-// pixel graphics does (it answers the device-attributes query only), and reports the figures of
-// the terminal front end:
+// pixel graphics does (it answers the device-attributes query only), or as one that takes kitty
+// or sixel images with cells of a given pixel size, and reports the figures of the terminal
+// front end:
 //   wake-ups per second while the program waits (menu, entry, graphics screen),
 //   bytes written per character typed into an entry,
 //   start-up time to the drawn menu against /bin/true started the same way,
 //   system calls per character typed into an entry (where strace is installed),
 //   peak memory and processor time of a 1 MB paste at the menu,
+//   the peak resident size once option 8 has drawn its plot,
 //   and, with --callgrind, instruction counts: per typed character, per second of waiting, for
 //   the start-up to the drawn menu, and for option 8 from its last Enter to the drawn plot.
 // Every figure is the median of several samples.
-// Usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N] [--idle-ms N] [-- ARGS]
+// Usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N] [--idle-ms N]
+//                           [--terminal plain|kitty|sixel] [--cell WxH] [-- ARGS]
 // Exits 1 when the program does not reach a screen it should.
 #include <poll.h>
 #include <pty.h>
@@ -47,25 +50,60 @@ struct Options {
     std::vector<std::string> arguments;  // voltkit's own, after --
     bool callgrind = false;
     int runs = 9;
-    int idleMs = 3000;  // how long each wait is watched
+    int idleMs = 3000;               // how long each wait is watched
+    std::string terminal = "plain";  // what the fake terminal answers: plain, kitty or sixel
+    int cellWidth = 8;               // pixels
+    int cellHeight = 16;
     std::string dumpDir;
 };
+
+// The fake terminal's answers to the queries it understands.
+struct Answer {
+    std::string query;
+    std::string reply;
+};
+
+std::vector<Answer> answersOf(const Options& o) {
+    const std::string cell =
+        "\033[6;" + std::to_string(o.cellHeight) + ";" + std::to_string(o.cellWidth) + "t";
+    if (o.terminal == "kitty") {
+        return {
+            {"\033_Gi=31,", "\033_Gi=31;OK\033\\"}, {"\033[16t", cell}, {"\033[c", "\033[?62;22c"}};
+    }
+    if (o.terminal == "sixel") return {{"\033[16t", cell}, {"\033[c", "\033[?62;4;22c"}};
+    return {{"\033[c", "\033[?62;22c"}};
+}
+
+// What shows that option 8's plot is drawn: its text, or the start of its image.
+std::string plotMarkerOf(const Options& o) {
+    if (o.terminal == "kitty") return "\033_Ga=T";
+    if (o.terminal == "sixel") return "\033P";
+    return "Fo= 5033";
+}
 
 struct Program {
     pid_t pid = -1;
     int fd = -1;
+    std::vector<Answer> answers;
+    std::vector<std::size_t> answered;  // per answer, the output searched so far
     std::string output;
     double seenMs = 0;     // when readOutput last found what it waited for
     std::string dumpFile;  // callgrind's output file, when run under it
     int dumps = 0;
 };
 
-// Starts argv on a new pseudo-terminal of 80 x 25 cells.
-Program start(const std::vector<std::string>& argv) {
+// Starts argv on a new pseudo-terminal of 80 x 25 cells of cellWidth x cellHeight pixels.
+Program start(const std::vector<std::string>& argv, const Options& o) {
     Program p;
+    p.answers = answersOf(o);
+    p.answered.assign(p.answers.size(), 0);
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
+    if (o.terminal != "plain") {
+        size.ws_xpixel = static_cast<unsigned short>(80 * o.cellWidth);
+        size.ws_ypixel = static_cast<unsigned short>(25 * o.cellHeight);
+    }
     p.pid = forkpty(&p.fd, nullptr, nullptr, &size);
     if (p.pid < 0) {
         std::perror("forkpty");
@@ -74,6 +112,7 @@ Program start(const std::vector<std::string>& argv) {
     if (p.pid == 0) {
         setenv("TERM", "xterm-256color", 1);
         setenv("LANG", "C.UTF-8", 1);
+        unsetenv("COLORTERM");  // the colours of the terminfo entry, whoever runs it
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
@@ -90,14 +129,13 @@ Program startVoltkit(const Options& o, const std::string& dumpName = {}) {
                                    "--callgrind-out-file=" + o.dumpDir + "/" + dumpName});
     }
     argv.insert(argv.end(), o.arguments.begin(), o.arguments.end());
-    Program p = start(argv);
+    Program p = start(argv, o);
     p.dumpFile = o.dumpDir + "/" + dumpName;
     return p;
 }
 
-// Reads what the program writes, answering its device-attributes query as a terminal without
-// sixel does, until `until` is in the output (when given) and then nothing came for quietMs.
-// Returns the bytes read.
+// Reads what the program writes, answering the queries the fake terminal understands, until
+// `until` is in the output (when given) and then nothing came for quietMs. Returns the bytes read.
 std::size_t readOutput(Program& p, const std::string& until, int quietMs, int limitMs = 30000) {
     const std::size_t before = p.output.size();
     const double deadline = nowMs() + limitMs;
@@ -111,11 +149,18 @@ std::size_t readOutput(Program& p, const std::string& until, int quietMs, int li
         char buffer[65536];
         const ssize_t n = read(p.fd, buffer, sizeof buffer);
         if (n <= 0) break;
-        const std::size_t old = p.output.size();
         p.output.append(buffer, static_cast<std::size_t>(n));
-        if (p.output.find("\033[c", old > 2 ? old - 2 : 0) != std::string::npos) {
-            static constexpr char answer[] = "\033[?62;22c";
-            if (write(p.fd, answer, sizeof answer - 1) < 0) break;
+        for (std::size_t a = 0; a < p.answers.size(); ++a) {
+            const std::string& query = p.answers[a].query;
+            std::size_t at = 0;
+            while ((at = p.output.find(query, p.answered[a])) != std::string::npos) {
+                p.answered[a] = at + query.size();
+                const std::string& reply = p.answers[a].reply;
+                if (write(p.fd, reply.data(), reply.size()) < 0) return p.output.size() - before;
+            }
+            // A query cut in two by the read is found with its rest next time.
+            p.answered[a] = std::max(p.answered[a],
+                                     p.output.size() - std::min(p.output.size(), query.size() - 1));
         }
         if (!seen && p.output.find(until, before) != std::string::npos) {
             seen = true;
@@ -129,14 +174,19 @@ void type(Program& p, const std::string& keys) {
     if (write(p.fd, keys.data(), keys.size()) < 0) std::perror("write");
 }
 
-// Voluntary context switches of a process: one for every time it blocked and woke again.
-long wakeups(pid_t pid) {
+// A number from a process's /proc status, such as its voluntary context switches (one for
+// every time it blocked and woke again) or its peak resident size in kB; 0 when not found.
+long procStatus(pid_t pid, const std::string& field) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(in, line)) {
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atol(line.c_str() + 24);
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
     }
     return 0;
+}
+
+long wakeups(pid_t pid) {
+    return procStatus(pid, "voluntary_ctxt_switches");
 }
 
 void callgrindCommand(const Program& p, const char* command) {
@@ -176,7 +226,6 @@ void finish(Program& p) {
 const std::string menuDrawn = "9. Quit.";
 // Only changed cells are sent: markers hold no blank that may already stand on the terminal.
 const std::string entryShown = "(Volts)";
-const std::string plotDrawn = "Fo= 5033";
 const std::string plotKeys = "81\r1\r10";  // option 8 up to its last entry
 
 bool startupTimes(const Options& o) {
@@ -190,7 +239,7 @@ bool startupTimes(const Options& o) {
         ok = ok && p.output.find(menuDrawn) != std::string::npos;
         finish(p);
         t0 = nowMs();
-        Program t = start({"/bin/true"});
+        Program t = start({"/bin/true"}, o);
         readOutput(t, "", 1000);
         int status = 0;
         waitpid(t.pid, &status, 0);
@@ -225,9 +274,11 @@ bool waitingWakeups(const Options& o) {
     std::printf("bytes written per typed character: %zu\n", median(bytes));
     type(p, "\r\r\r\rx");
     readOutput(p, "", 300);  // the menu back; some of its cells stand there already
+    const std::size_t beforePlot = p.output.size();
     type(p, plotKeys + "\r");
-    readOutput(p, plotDrawn, 100);
-    const bool plotted = p.output.find(plotDrawn) != std::string::npos;
+    readOutput(p, plotMarkerOf(o), 100);
+    const bool plotted = p.output.find(plotMarkerOf(o), beforePlot) != std::string::npos;
+    std::printf("peak resident size once option 8 has drawn: %ld kB\n", procStatus(p.pid, "VmHWM"));
     perSecond("on the graphics screen");
     type(p, "x");
     readOutput(p, menuDrawn, 100);
@@ -371,7 +422,7 @@ void instructionCounts(const Options& o) {
         readOutput(p, "? 10", 300, 60000);
         callgrindCommand(p, "-z");
         type(p, "\r");
-        readOutput(p, plotDrawn, 300, 60000);
+        readOutput(p, plotMarkerOf(o), 300, 60000);
         plot.push_back(dumpInstructions(p));
         if (i == 0) idleCost("on the graphics screen");
         type(p, "x");
@@ -398,19 +449,30 @@ int main(int argc, char** argv) {
             o.runs = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--idle-ms" && i + 1 < argc) {
             o.idleMs = std::max(100, std::atoi(argv[++i]));
+        } else if (a == "--terminal" && i + 1 < argc &&
+                   (std::string_view(argv[i + 1]) == "plain" ||
+                    std::string_view(argv[i + 1]) == "kitty" ||
+                    std::string_view(argv[i + 1]) == "sixel")) {
+            o.terminal = argv[++i];
+        } else if (a == "--cell" && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &o.cellWidth, &o.cellHeight) == 2 &&
+                   o.cellWidth > 0 && o.cellHeight > 0 && o.cellWidth * 80 < 65536 &&
+                   o.cellHeight * 25 < 65536) {
+            ++i;
         } else if (o.voltkit.empty() && a.rfind("--", 0) != 0) {
             o.voltkit = a;
         } else {
             std::fprintf(stderr,
                          "usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N] "
-                         "[--idle-ms N]\n");
+                         "[--idle-ms N] [--terminal plain|kitty|sixel] [--cell WxH]\n");
             return 2;
         }
     }
     if (o.voltkit.empty()) {
         std::fprintf(
             stderr,
-            "usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N] [--idle-ms N]\n");
+            "usage: terminal_pty_bench PATH_TO_VOLTKIT [--callgrind] [--runs N] [--idle-ms N] "
+            "[--terminal plain|kitty|sixel] [--cell WxH]\n");
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);

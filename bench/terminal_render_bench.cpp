@@ -68,22 +68,25 @@ void sixelScreen(benchmark::State& state) {
                                        Rgb{0xFF, 0x55, 0xFF}, Rgb{0xFF, 0xFF, 0xFF}};
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string data = encodeSixel(image, colors, static_cast<int>(state.range(0)));
+        const std::string data = encodeSixel(
+            image, colors,
+            {static_cast<int>(state.range(0)) * 80, static_cast<int>(state.range(1)) * 25});
         bytes = data.size();
         benchmark::DoNotOptimize(data);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(sixelScreen)->Arg(1)->Arg(2)->Arg(3);
+// Cells of 8 x 16, 10 x 21 and 20 x 42 pixels.
+BENCHMARK(sixelScreen)->Args({8, 16})->Args({10, 21})->Args({20, 42});
 
-// The kitty image at 80 x 25 cells of 8 x 16 pixels, scaling included.
+// The kitty image: the screen's own pixels, which the terminal scales.
 void kittyScreen(benchmark::State& state) {
     const GraphicsImage image = plotLike();
     const std::array<Rgb, 4> colors = {Rgb{0, 0, 0xAA}, Rgb{0x55, 0xFF, 0xFF},
                                        Rgb{0xFF, 0x55, 0xFF}, Rgb{0xFF, 0xFF, 0xFF}};
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string data = encodeKitty(scaleImage(image, 640, 400), colors, 80, 25);
+        const std::string data = encodeKitty(image, colors, 80, 25);
         bytes = data.size();
         benchmark::DoNotOptimize(data);
     }

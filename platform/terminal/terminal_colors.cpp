@@ -1,7 +1,8 @@
 #include "platform/terminal/terminal_colors.hpp"
 
 #include <array>
-#include <climits>
+#include <charconv>
+#include <cstdlib>
 
 namespace vk {
 
@@ -35,7 +36,69 @@ int direct(Rgb c) {
     return (c.r << 16) | (c.g << 8) | c.b;
 }
 
+// One colour channel of an rgb: answer, 1 to 4 hex digits scaled to 0..255; -1 when malformed.
+int channel(std::string_view digits) {
+    if (digits.empty() || digits.size() > 4) return -1;
+    unsigned value = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (error != std::errc() || end != digits.data() + digits.size()) return -1;
+    const unsigned max = (1u << (4 * digits.size())) - 1;
+    return static_cast<int>((value * 255 + max / 2) / max);
+}
+
+// The colour of "rgb:R/G/B", or nothing.
+std::optional<Rgb> rgbSpec(std::string_view spec) {
+    if (spec.substr(0, 4) != "rgb:") return std::nullopt;
+    spec.remove_prefix(4);
+    std::array<int, 3> c{};
+    for (std::size_t n = 0; n < 3; ++n) {
+        const std::size_t slash = n < 2 ? spec.find('/') : spec.size();
+        if (slash == std::string_view::npos) return std::nullopt;
+        c[n] = channel(spec.substr(0, slash));
+        if (c[n] < 0) return std::nullopt;
+        spec.remove_prefix(n < 2 ? slash + 1 : slash);
+    }
+    return Rgb{static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
+               static_cast<std::uint8_t>(c[2])};
+}
+
 }  // namespace
+
+void readPaletteAnswers(std::string_view answers, TerminalPalette& palette) {
+    constexpr std::string_view start = "\033]4;";
+    for (std::size_t at = answers.find(start); at != std::string_view::npos;
+         at = answers.find(start, at + 1)) {
+        std::string_view rest = answers.substr(at + start.size());
+        const std::size_t end = rest.find_first_of("\007\033");
+        if (end == std::string_view::npos) break;
+        rest = rest.substr(0, end);
+        const std::size_t semicolon = rest.find(';');
+        if (semicolon == std::string_view::npos) continue;
+        unsigned index = 0;
+        const auto [indexEnd, error] = std::from_chars(rest.data(), rest.data() + semicolon, index);
+        if (error != std::errc() || indexEnd != rest.data() + semicolon || index >= 16) continue;
+        if (const std::optional<Rgb> color = rgbSpec(rest.substr(semicolon + 1))) {
+            palette.colors[index] = color;
+        }
+    }
+}
+
+Rgb shownColor(int pc, ColorDepth depth, const TerminalPalette& palette) {
+    const Rgb own = pcColor(pc);
+    switch (depth) {
+        case ColorDepth::direct:
+        case ColorDepth::mono:
+            return own;
+        case ColorDepth::indexed256:
+            return indexedColor(nearestIndexed(own));
+        case ColorDepth::ansi16:
+        case ColorDepth::ansi8:
+            // Bright colours show through their bright entries, as bold text shows them.
+            return palette.colors[static_cast<std::size_t>(ansi(pc))].value_or(own);
+    }
+    return own;
+}
 
 ColorDepth colorDepthFor(int colors, bool directFlag) {
     if (directFlag || colors >= 0x1000000) return ColorDepth::direct;
@@ -46,14 +109,26 @@ ColorDepth colorDepthFor(int colors, bool directFlag) {
 }
 
 int nearestIndexed(Rgb rgb) {
-    int best = 16;
-    long bestDistance = LONG_MAX;
-    for (int index = 16; index < 256; ++index) {
-        const Rgb c = indexedColor(index);
+    // In the colour cube each channel's nearest level gives the nearest colour, the lowest
+    // level where two are as near, as a search in table order would; then the grey ramp, after
+    // the cube in the table, wins only where it is nearer still.
+    const auto nearestLevel = [](int v) {
+        std::size_t best = 0;
+        for (std::size_t level = 1; level < cubeLevels.size(); ++level) {
+            if (std::abs(cubeLevels[level] - v) < std::abs(cubeLevels[best] - v)) best = level;
+        }
+        return static_cast<int>(best);
+    };
+    const auto distance = [&rgb](Rgb c) {
         const long dr = c.r - rgb.r, dg = c.g - rgb.g, db = c.b - rgb.b;
-        const long distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            bestDistance = distance;
+        return dr * dr + dg * dg + db * db;
+    };
+    int best = 16 + 36 * nearestLevel(rgb.r) + 6 * nearestLevel(rgb.g) + nearestLevel(rgb.b);
+    long bestDistance = distance(indexedColor(best));
+    for (int index = 232; index < 256; ++index) {
+        const long d = distance(indexedColor(index));
+        if (d < bestDistance) {
+            bestDistance = d;
             best = index;
         }
     }

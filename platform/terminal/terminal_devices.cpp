@@ -134,6 +134,20 @@ GraphicsMode chooseGraphics(std::optional<GraphicsMode> asked, const TerminalFea
     return GraphicsMode::braille;
 }
 
+// Whether the terminal takes 24-bit colour: terminfo's RGB flag (its colour strings then take
+// 0xRRGGBB), the Tc flag or COLORTERM (they take palette numbers: withDirectColor).
+struct DirectColor {
+    bool taken = false;
+    bool terminfoStrings = false;
+};
+
+DirectColor directColor() {
+    const char* colorTerm = std::getenv("COLORTERM");
+    const std::string_view ct = colorTerm != nullptr ? colorTerm : "";
+    const bool rgb = tigetflag("RGB") > 0;
+    return {rgb || tigetflag("Tc") > 0 || ct == "truecolor" || ct == "24bit", rgb};
+}
+
 bool needsProbe(std::optional<GraphicsMode> asked) {
     if (asked) return *asked == GraphicsMode::kitty || *asked == GraphicsMode::sixel;
     return !linuxConsole();
@@ -183,7 +197,9 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     curs_set(0);
     if (has_colors()) {
         start_color();
-        depth_ = colorDepthFor(COLORS, tigetflag("RGB") > 0);
+        const DirectColor direct = directColor();
+        depth_ = colorDepthFor(COLORS, direct.taken);
+        directThroughSgr_ = depth_ == ColorDepth::direct && !direct.terminfoStrings;
     }
     // ncurses enters the alternate screen and clears it once; from here on the renderer writes
     // all output, and the keys are read here.
@@ -193,7 +209,10 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     // Asked only now, so that a terminal that shows a query it does not know shows it on the
     // alternate screen, cleared again at once. Sent in raw mode without echo; the answers are
     // read once the rest is set up, so that the terminal's round trip overlaps that work.
-    const bool probeSent = needsProbe(graphics) && sendProbe(outputFd);
+    // The palette matters where pictures can take neither the PC's colours nor the 256-colour
+    // table's.
+    const bool askPalette = depth_ == ColorDepth::ansi8 || depth_ == ColorDepth::ansi16;
+    const bool probeSent = needsProbe(graphics) && sendProbe(outputFd, askPalette);
     if (probeSent) {
         probeSentMs_ = nowMs();
         writeOut(capability("clear"));
@@ -324,11 +343,15 @@ void TerminalDevices::chooseRenderer() {
     const bool cellChanged =
         features.cellWidth != features_.cellWidth || features.cellHeight != features_.cellHeight;
     features_ = features;
-    if (!renderer_ || renderer_->graphicsMode() != mode) {
-        renderer_.emplace(TerminfoStrings::current(), depth_, mode);
-    } else if (!cellChanged) {
-        return;
+    const bool newRenderer = !renderer_ || renderer_->graphicsMode() != mode;
+    if (newRenderer) {
+        TerminfoStrings strings = TerminfoStrings::current();
+        if (directThroughSgr_) strings = withDirectColor(std::move(strings));
+        renderer_.emplace(std::move(strings), depth_, mode);
     }
+    // The terminal's palette, late answers too: pictures take its colours.
+    renderer_->setTerminalPalette(features.palette);
+    if (!newRenderer && !cellChanged) return;
     renderer_->setCellPixels(features.cellWidth, features.cellHeight);
     checkSize();
 }
@@ -398,12 +421,17 @@ void TerminalDevices::drainIfDue() {
 }
 
 void TerminalDevices::handleMouse(const MouseReport& report) {
+    mouseAt_ = ScreenCell{report.row, report.column};
     if (renderer_->tooSmall()) return;
-    const int row = report.row - renderer_->top();
-    const int column = report.column - renderer_->left();
+    placePointer(report.events);
+}
+
+void TerminalDevices::placePointer(std::uint64_t events) {
+    const int row = mouseAt_->row - renderer_->top();
+    const int column = mouseAt_->column - renderer_->left();
     // Outside the screen, in the border: the nearest cell of the screen.
-    pointer_.apply({std::clamp(column, 0, Frame::columns - 1), std::clamp(row, 0, Frame::rows - 1),
-                    report.events});
+    pointer_.apply(
+        {std::clamp(column, 0, Frame::columns - 1), std::clamp(row, 0, Frame::rows - 1), events});
 }
 
 void TerminalDevices::checkSize() {
@@ -422,6 +450,8 @@ void TerminalDevices::checkSize() {
     if (size.ws_xpixel > 0 && size.ws_ypixel > 0) {
         renderer_->setCellPixels(size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row);
     }
+    // The mouse stays where it was on the terminal; the screen moved under it.
+    if (mouseAt_ && !renderer_->tooSmall()) placePointer(0);
 }
 
 std::string TerminalDevices::takeKey() {

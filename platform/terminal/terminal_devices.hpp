@@ -66,6 +66,8 @@ class TerminalDevices : public Devices {
     void handle(const std::vector<DecodedInput>& inputs);
     void queueKey(const std::string& key);
     void handleMouse(const MouseReport& report);
+    // The pointer tracker to the screen cell under the terminal cell of the last mouse report.
+    void placePointer(std::uint64_t events);
     void takeAnswer(const std::string& answer);
     void chooseRenderer();
     void checkSize();
@@ -83,10 +85,14 @@ class TerminalDevices : public Devices {
     bool pointerPresent_ = false;
     bool pointerShown_ = false;
     PointerTracker pointer_;
+    // The terminal cell (from 0) of the last mouse report: the screen moves under it on a
+    // resize.
+    std::optional<ScreenCell> mouseAt_;
 
     std::optional<GraphicsMode> asked_;
     ColorDepth depth_ = ColorDepth::mono;
-    long probeSentMs_ = -1;  // -1: no probe was sent
+    bool directThroughSgr_ = false;  // direct colour, through withDirectColor's strings
+    long probeSentMs_ = -1;          // -1: no probe was sent
     bool probeAnswered_ = false;
     std::string answers_;  // every answer to the probe, late ones too
     TerminalFeatures features_;

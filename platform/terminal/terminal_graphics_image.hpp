@@ -2,7 +2,6 @@
 // A copy of the graphics screen as the terminal renderers need it.
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace vk {
 
@@ -21,16 +20,5 @@ struct GraphicsImage {
     char32_t textAt(int row, int column) const { return text[row * textColumns + column]; }
     bool operator==(const GraphicsImage&) const = default;
 };
-
-// Colour numbers of a picture of any size, row by row.
-struct IndexedImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-};
-
-// The graphics screen scaled to width x height terminal pixels, each taking the colour of the
-// screen pixel it falls in.
-IndexedImage scaleImage(const GraphicsImage& image, int width, int height);
 
 }  // namespace vk

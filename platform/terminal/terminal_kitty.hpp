@@ -16,10 +16,10 @@ constexpr std::string_view kittyQuery = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\03
 // True when the terminal's answers hold the kitty protocol's OK to kittyQuery.
 bool answerReportsKitty(std::string_view answers);
 
-// The picture as image 1, in the colours given for the colour numbers 0..3, shown from the
-// cursor over columns x rows cells; the cursor stays where it is. It replaces the image shown
-// before.
-std::string encodeKitty(const IndexedImage& image, const std::array<Rgb, 4>& colors, int columns,
+// The graphics screen's 320 x 200 pixels as image 1, a PNG of the colours given for the colour
+// numbers 0..3, shown from the cursor over columns x rows cells (the terminal scales it); the
+// cursor stays where it is. It replaces the image shown before.
+std::string encodeKitty(const GraphicsImage& image, const std::array<Rgb, 4>& colors, int columns,
                         int rows);
 
 // Removes image 1 from the terminal.

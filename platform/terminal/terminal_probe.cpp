@@ -61,6 +61,7 @@ TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int col
     TerminalFeatures f;
     f.kitty = answerReportsKitty(answers);
     f.sixel = answerReportsSixel(answers);
+    readPaletteAnswers(answers, f.palette);
     int height = 0, width = 0;
     if (windowReport(answers, "6", height, width)) {
         f.cellWidth = width;
@@ -73,9 +74,10 @@ TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int col
     return f;
 }
 
-bool sendProbe(int fd) {
+bool sendProbe(int fd, bool askPalette) {
     std::string query(kittyQuery);
     query += sizeQueries;
+    if (askPalette) query += paletteQuery;
     query += deviceAttributesQuery;
     return write(fd, query.data(), query.size()) == static_cast<ssize_t>(query.size());
 }

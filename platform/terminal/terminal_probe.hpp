@@ -2,6 +2,8 @@
 // Asking the terminal what it can show.
 #include <string_view>
 
+#include "platform/terminal/terminal_colors.hpp"
+
 namespace vk {
 
 // True when a primary device attributes answer (CSI ? ... c) lists 4, sixel graphics.
@@ -20,6 +22,7 @@ struct TerminalFeatures {
     bool sixel = false;
     int cellWidth = 0;  // pixels; 0 when the terminal did not say
     int cellHeight = 0;
+    TerminalPalette palette;  // the colours the terminal told
     bool operator==(const TerminalFeatures&) const = default;
 };
 
@@ -27,11 +30,11 @@ struct TerminalFeatures {
 // divided by the terminal's size in cells where the cell size itself (CSI 16 t) is not told.
 TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int columns);
 
-// Sends the kitty query, the two size queries and, last, the primary device attributes query to
-// the terminal (fd: its output), which must be in raw mode without echo; false when they cannot
-// be written. Every terminal answers the last query; those that ignore the others then give no
-// wait.
-bool sendProbe(int fd);
+// Sends the kitty query, the two size queries, the palette queries when asked and, last, the
+// primary device attributes query to the terminal (fd: its output), which must be in raw mode
+// without echo; false when they cannot be written. Every terminal answers the last query; those
+// that ignore the others then give no wait.
+bool sendProbe(int fd, bool askPalette);
 
 // Sends the primary device attributes query alone: its answer tells that everything written
 // before it has reached the terminal.

@@ -24,6 +24,9 @@ constexpr int maxRewrittenGap = 4;  // cells; a cursor move costs 6 to 8 bytes
 constexpr int assumedCellWidth = 8;
 constexpr int assumedCellHeight = 16;
 
+constexpr std::string_view reverseIndex = "\033M";
+constexpr std::string_view wholeScrollingRegion = "\033[r";
+
 FrameCell blankCell(int background) {
     FrameCell cell;
     cell.background = static_cast<std::uint8_t>(background);
@@ -60,6 +63,12 @@ std::string_view graphicsModeName(GraphicsMode mode) {
 TerminalRenderer::TerminalRenderer(TerminfoStrings strings, ColorDepth depth, GraphicsMode mode)
     : writer_(std::move(strings), depth), mode_(mode) {}
 
+void TerminalRenderer::setTerminalPalette(const TerminalPalette& palette) {
+    if (palette == palette_) return;
+    palette_ = palette;
+    all_ = true;
+}
+
 void TerminalRenderer::resize(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;
@@ -86,10 +95,7 @@ int TerminalRenderer::imageWidth() const {
 }
 
 int TerminalRenderer::imageHeight() const {
-    // A sixel image that reaches the terminal's last row scrolls it: then it covers 24 rows.
-    const bool rowBelow = top_ + Frame::rows < rows_;
-    const int rows = mode_ == GraphicsMode::sixel && !rowBelow ? Frame::rows - 1 : Frame::rows;
-    return rows * (cellHeight_ > 0 ? cellHeight_ : assumedCellHeight);
+    return Frame::rows * (cellHeight_ > 0 ? cellHeight_ : assumedCellHeight);
 }
 
 void TerminalRenderer::clearAll() {
@@ -194,13 +200,39 @@ void TerminalRenderer::renderGraphics(const TextScreen& screen, bool all) {
 
 void TerminalRenderer::sendImage() {
     std::array<Rgb, 4> colors{};
-    for (std::size_t n = 0; n < 4; ++n) colors[n] = pcColor(image_->shown[n]);
-    const IndexedImage scaled = scaleImage(*image_, imageWidth(), imageHeight());
-    writer_.moveTo(top_, left_);
+    for (std::size_t n = 0; n < 4; ++n)
+        colors[n] = shownColor(image_->shown[n], writer_.colors().depth(), palette_);
     if (mode_ == GraphicsMode::kitty) {
-        writer_.append(encodeKitty(scaled, colors, Frame::columns, Frame::rows));
+        writer_.moveTo(top_, left_);
+        writer_.append(encodeKitty(*image_, colors, Frame::columns, Frame::rows));
+    } else if (top_ + Frame::rows < rows_) {
+        // With a row below the image, the cursor's move past its end scrolls nothing.
+        writer_.moveTo(top_, left_);
+        writer_.append(encodeSixel(*image_, colors, {imageWidth(), imageHeight()}));
     } else {
-        writer_.append(encodeSixel(scaled, colors));
+        // On the terminal's last row the cursor's move past the image scrolls the screen up a
+        // row, and sixel display mode draws nothing there in some terminals. So rows 1 to 24
+        // go first and scroll; a reverse index at the top brings them back down, and row 0
+        // follows, with row 1 below it. Both scrolls need the whole terminal as the scrolling
+        // region, which the terminal's start-up size may have left smaller.
+        const int rowPixels = imageHeight() / Frame::rows;
+        writer_.append(wholeScrollingRegion);
+        writer_.moveTo(top_ + 1, left_);
+        writer_.append(encodeSixel(*image_, colors, {imageWidth(), imageHeight(), rowPixels}));
+        writer_.moveTo(0, 0);
+        writer_.append(reverseIndex);
+        if (left_ > 0) {
+            // The border cells of the row brought in blank.
+            const FrameCell blank = blankCell(borderColor);
+            writer_.moveTo(0, 0);
+            for (int column = 0; column < left_; ++column) writer_.put(blank);
+            writer_.moveTo(0, left_ + Frame::columns);
+            for (int column = left_ + Frame::columns; column < columns_; ++column) {
+                writer_.put(blank);
+            }
+        }
+        writer_.moveTo(0, left_);
+        writer_.append(encodeSixel(*image_, colors, {imageWidth(), imageHeight(), 0, rowPixels}));
     }
     *imageSent_ = *image_;
 }
@@ -229,7 +261,12 @@ void TerminalRenderer::placeCursor(const CursorState& cursor) {
 
 void TerminalRenderer::render(const TextScreen& screen, std::optional<ScreenCell> pointer) {
     if (tooSmall()) {
-        if (!smallShown_) showSmallMessage();
+        if (!smallShown_) {
+            // A kitty image stands above the text and would hide the message.
+            if (shownMode_ == 1 && mode_ == GraphicsMode::kitty) writer_.append(kittyDelete());
+            shownMode_ = -1;
+            showSmallMessage();
+        }
         smallShown_ = true;
         return;
     }

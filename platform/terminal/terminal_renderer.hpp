@@ -32,6 +32,9 @@ class TerminalRenderer {
     void resize(int rows, int columns);
     // The size of a cell in pixels, for pixel images; 0 when unknown.
     void setCellPixels(int width, int height);
+    // The terminal's own colours, as it reported them (late answers too): pixel images take
+    // the colours the cells show.
+    void setTerminalPalette(const TerminalPalette& palette);
     // The terminal no longer shows what was drawn (after a suspension): draw everything anew.
     void invalidate();
     // The terminal is smaller than 80 x 25: only a message shows.
@@ -45,7 +48,7 @@ class TerminalRenderer {
     void render(const TextScreen& screen, std::optional<ScreenCell> pointer);
     // The bytes to send to the terminal.
     std::string take() { return writer_.take(); }
-    // The terminal pixels a pixel image covers.
+    // The terminal pixels a sixel image covers.
     int imageWidth() const;
     int imageHeight() const;
 
@@ -87,6 +90,7 @@ class TerminalRenderer {
     Frame frame_;
     std::unique_ptr<GraphicsImage> image_;
     std::unique_ptr<GraphicsImage> imageSent_;
+    TerminalPalette palette_;
 };
 
 // The choice of --graphics: a mode, or nothing for auto.

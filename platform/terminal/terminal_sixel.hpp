@@ -8,10 +8,15 @@
 
 namespace vk {
 
-// A picture in the colours given for the colour numbers 0..3.
-std::string encodeSixel(const IndexedImage& image, const std::array<Rgb, 4>& colors);
-
-// The whole screen, each pixel drawn as scale x scale terminal pixels. scale >= 1.
-std::string encodeSixel(const GraphicsImage& image, const std::array<Rgb, 4>& colors, int scale);
+// The graphics screen scaled to width x height terminal pixels, each taking the colour of the
+// screen pixel it falls in, in the colours given for the colour numbers 0..3.
+struct SixelArea {
+    int width = 0;  // the whole picture, in terminal pixels
+    int height = 0;
+    int top = 0;  // the rows sent: from top up to (not including) bottom; -1 the last
+    int bottom = -1;
+};
+std::string encodeSixel(const GraphicsImage& image, const std::array<Rgb, 4>& colors,
+                        const SixelArea& area);
 
 }  // namespace vk

@@ -37,6 +37,13 @@ TerminfoStrings TerminfoStrings::current() {
     return s;
 }
 
+TerminfoStrings withDirectColor(TerminfoStrings strings) {
+    constexpr std::string_view channels = "%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
+    strings.foreground = "\033[38;2;" + std::string(channels);
+    strings.background = "\033[48;2;" + std::string(channels);
+    return strings;
+}
+
 TerminalWriter::TerminalWriter(TerminfoStrings strings, ColorDepth depth)
     : strings_(std::move(strings)), colors_(depth) {}
 

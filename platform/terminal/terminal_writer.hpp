@@ -26,6 +26,11 @@ struct TerminfoStrings {
     static TerminfoStrings current();
 };
 
+// The strings with colours set as 24-bit SGR (38;2 and 48;2), for terminals that take direct
+// colour although their terminfo colour strings take palette numbers; the colour number is
+// then 0xRRGGBB.
+TerminfoStrings withDirectColor(TerminfoStrings strings);
+
 class TerminalWriter {
   public:
     TerminalWriter(TerminfoStrings strings, ColorDepth depth);

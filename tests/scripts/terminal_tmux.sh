@@ -7,6 +7,8 @@ set -u
 build=$(cd "${1:?usage: terminal_tmux.sh BUILD_DIR}" && pwd)
 voltkit="$build/voltkit"
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# The colours checked are the 256 of tmux's terminfo entry, not a COLORTERM of the caller's.
+unset COLORTERM
 
 failures=0
 fail() {

@@ -33,14 +33,15 @@ constexpr std::string_view attributeQuery = "\033[c";
 }
 
 // The test's environment with the terminal type and a UTF-8 locale; no size from the
-// environment, so that the pty's own size counts.
+// environment, so that the pty's own size counts, and no COLORTERM, so that the colours are
+// the terminfo entry's.
 std::vector<std::string> childEnvironment(const PtyOptions& options) {
     std::vector<std::string> result;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry = *e;
         const std::string_view name = entry.substr(0, entry.find('='));
         if (name == "TERM" || name == "LANG" || name == "LC_ALL" || name == "LINES" ||
-            name == "COLUMNS") {
+            name == "COLUMNS" || name == "COLORTERM") {
             continue;
         }
         result.emplace_back(entry);

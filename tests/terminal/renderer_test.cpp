@@ -9,6 +9,7 @@
 #include "platform/terminal/terminal_braille.hpp"
 #include "platform/terminal/terminal_colors.hpp"
 #include "platform/terminal/terminal_frame.hpp"
+#include "platform/terminal/terminal_kitty.hpp"
 #include "platform/terminal/terminal_probe.hpp"
 #include "platform/terminal/terminal_renderer.hpp"
 #include "platform/terminal/terminal_sixel.hpp"
@@ -76,6 +77,50 @@ TEST(TerminalColors, ByDepth) {
     };
     for (const ColorCase& c : cases) {
         EXPECT_EQ(terminalColors(c.foreground, c.background, c.depth), c.expected) << c.name;
+    }
+}
+
+// The xterm 256-colour table's entry nearest to a colour, by a search of the whole table: the
+// first of the nearest in table order.
+int nearestBySearch(Rgb rgb) {
+    const int levels[] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+    int best = 16;
+    long bestDistance = -1;
+    for (int index = 16; index < 256; ++index) {
+        const int i = index - 16;
+        const int r = index >= 232 ? 8 + 10 * (index - 232) : levels[i / 36];
+        const int g = index >= 232 ? r : levels[i / 6 % 6];
+        const int b = index >= 232 ? r : levels[i % 6];
+        const long distance = long{r - rgb.r} * (r - rgb.r) + long{g - rgb.g} * (g - rgb.g) +
+                              long{b - rgb.b} * (b - rgb.b);
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = index;
+        }
+    }
+    return best;
+}
+
+TEST(TerminalColors, NearestOfTheTableAsAWholeSearchFindsIt) {
+    // Every PC colour, the greys, colours halfway between two levels (ties) and a grid.
+    std::vector<Rgb> colors;
+    for (int pc = 0; pc < 16; ++pc) colors.push_back(pcColor(pc));
+    for (int v = 0; v < 256; v += 3)
+        colors.push_back(Rgb{std::uint8_t(v), std::uint8_t(v), std::uint8_t(v)});
+    for (const int tie : {0x2F, 0x73, 0x9B, 0xC3, 0xEB}) {
+        colors.push_back(Rgb{std::uint8_t(tie), 0, std::uint8_t(tie)});
+        colors.push_back(Rgb{std::uint8_t(tie), std::uint8_t(tie), std::uint8_t(tie)});
+    }
+    for (int r = 0; r < 256; r += 17) {
+        for (int g = 0; g < 256; g += 17) {
+            for (int b = 0; b < 256; b += 17) {
+                colors.push_back(Rgb{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)});
+            }
+        }
+    }
+    for (const Rgb& c : colors) {
+        EXPECT_EQ(nearestIndexed(c), nearestBySearch(c))
+            << int(c.r) << "," << int(c.g) << "," << int(c.b);
     }
 }
 
@@ -232,33 +277,64 @@ DecodedSixel decodeSixel(const std::string& data) {
     return out;
 }
 
-TEST(Sixel, DecodesBackToTheScaledPixels) {
+GraphicsImage markedScreen() {
     GraphicsImage image = blueScreen();
     for (int x = 0; x < 320; ++x) setPixel(image, x, 190, 3);
     for (int y = 0; y < 200; ++y) setPixel(image, 15, y, 1);
     setPixel(image, 319, 0, 2);
     setPixel(image, 160, 100, 2);
-    const std::array<Rgb, 4> colors = {Rgb{0, 0, 0xAA}, Rgb{0x55, 0xFF, 0xFF},
-                                       Rgb{0xFF, 0x55, 0xFF}, Rgb{0xFF, 0xFF, 0xFF}};
-    for (int scale : {1, 2, 3}) {
-        const DecodedSixel decoded = decodeSixel(encodeSixel(image, colors, scale));
-        ASSERT_EQ(decoded.width, 320 * scale);
-        ASSERT_EQ(decoded.height, 200 * scale);
+    setPixel(image, 0, 199, 3);
+    return image;
+}
+
+const std::array<Rgb, 4> cgaColors = {Rgb{0, 0, 0xAA}, Rgb{0x55, 0xFF, 0xFF}, Rgb{0xFF, 0x55, 0xFF},
+                                      Rgb{0xFF, 0xFF, 0xFF}};
+
+// Pixels of the decoded picture that differ from rows top.. of the screen scaled to
+// width x height.
+int wrongPixels(const DecodedSixel& decoded, const GraphicsImage& image, int width, int height,
+                int top) {
+    int wrong = 0;
+    for (int y = 0; y < decoded.height; ++y) {
+        for (int x = 0; x < decoded.width; ++x) {
+            const int expected = image.pixel(x * 320 / width, (top + y) * 200 / height);
+            if (decoded.pixels[y][x] != expected) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+TEST(Sixel, DecodesBackToTheScaledPixels) {
+    const GraphicsImage image = markedScreen();
+    struct SizeCase {
+        int width, height, top, bottom;
+    };
+    const SizeCase cases[] = {
+        {320, 200, 0, -1},    // the screen itself
+        {640, 400, 0, -1},    // whole multiples
+        {800, 525, 0, -1},    // 10 x 21 pixel cells: columns and rows of two sizes
+        {1600, 1050, 0, -1},  // 20 x 42
+        {240, 150, 0, -1},    // smaller than the screen: some pixels drop out
+        {800, 500, 20, -1},   // rows 1 to 24 of 25
+        {800, 500, 0, 20},    // row 0
+        {720, 475, 19, 475},
+    };
+    for (const SizeCase& c : cases) {
+        const DecodedSixel decoded =
+            decodeSixel(encodeSixel(image, cgaColors, {c.width, c.height, c.top, c.bottom}));
+        const int bottom = c.bottom < 0 ? c.height : c.bottom;
+        ASSERT_EQ(decoded.width, c.width);
+        ASSERT_EQ(decoded.height, bottom - c.top);
         EXPECT_EQ(decoded.registers.at(0), "2;0;0;67");
         EXPECT_EQ(decoded.registers.at(1), "2;33;100;100");
         EXPECT_EQ(decoded.registers.at(3), "2;100;100;100");
-        int wrong = 0;
-        for (int y = 0; y < decoded.height; ++y) {
-            for (int x = 0; x < decoded.width; ++x) {
-                if (decoded.pixels[y][x] != image.pixel(x / scale, y / scale)) ++wrong;
-            }
-        }
-        EXPECT_EQ(wrong, 0) << "scale " << scale;
+        EXPECT_EQ(wrongPixels(decoded, image, c.width, c.height, c.top), 0)
+            << c.width << "x" << c.height << " rows " << c.top << ".." << bottom;
     }
 }
 
 TEST(Sixel, RunsAreLengthCoded) {
-    const std::string data = encodeSixel(blueScreen(), {}, 2);
+    const std::string data = encodeSixel(blueScreen(), {}, {640, 400});
     // An empty screen: per band one colour, 640 full columns.
     EXPECT_NE(data.find("#0!640~-"), std::string::npos);
     EXPECT_LT(data.size(), 2000u);
@@ -276,10 +352,10 @@ TEST(Probe, PrimaryDeviceAttributes) {
 TEST(Probe, KittyAndCellSizeFromTheAnswers) {
     const TerminalFeatures kitty =
         featuresFromAnswers("\033_Gi=31;OK\033\\\033[6;16;8t\033[?62;22c", 25, 80);
-    EXPECT_EQ(kitty, (TerminalFeatures{true, false, 8, 16}));
+    EXPECT_EQ(kitty, (TerminalFeatures{true, false, 8, 16, {}}));
     // The text area in pixels, divided by the cells, where the cell size is not told.
     const TerminalFeatures area = featuresFromAnswers("\033[4;500;960t\033[?63;4c", 25, 80);
-    EXPECT_EQ(area, (TerminalFeatures{false, true, 12, 20}));
+    EXPECT_EQ(area, (TerminalFeatures{false, true, 12, 20, {}}));
     // An error answer to the kitty query, and no sizes.
     EXPECT_EQ(featuresFromAnswers("\033_Gi=31;ENOTSUPPORTED\033\\\033[?1;2c", 25, 80),
               TerminalFeatures{});
@@ -474,12 +550,183 @@ TEST(TerminalRenderer, PixelImagesCoverTheCellsTheyStandFor) {
     kitty.setCellPixels(9, 18);
     EXPECT_EQ(kitty.imageWidth(), 720);
     EXPECT_EQ(kitty.imageHeight(), 450);
-    // Sixel keeps off the terminal's last row, which it would scroll.
+    // Sixel covers all 25 rows, also where the screen reaches the terminal's last row.
     TerminalRenderer sixel(xtermStrings(), ColorDepth::indexed256, GraphicsMode::sixel);
     sixel.setCellPixels(10, 20);
-    EXPECT_EQ(sixel.imageHeight(), 480);
+    EXPECT_EQ(sixel.imageHeight(), 500);
     sixel.resize(30, 100);
     EXPECT_EQ(sixel.imageHeight(), 500);
+}
+
+// A graphics screen in the blue of background 1 with a white line at the top and at the bottom,
+// and text on both rows.
+TextScreen plotLikeScreen() {
+    TextScreen screen;
+    screen.setScreenMode(1);
+    screen.graphics().setColors(1, 1);
+    screen.graphics().drawString("BM0,0R319BM0,199R319");
+    screen.graphics().putCharacter(TextPosition{1, 1}, 'Q');
+    screen.graphics().putCharacter(TextPosition{25, 1}, '.');
+    return screen;
+}
+
+// The sixel pictures in the bytes, in order, and where each starts.
+std::vector<std::pair<std::size_t, std::string>> sixelPictures(const std::string& bytes) {
+    std::vector<std::pair<std::size_t, std::string>> pictures;
+    for (std::size_t at = bytes.find("\033P"); at != std::string::npos;
+         at = bytes.find("\033P", at + 1)) {
+        const std::size_t end = bytes.find("\033\\", at);
+        if (end == std::string::npos) break;
+        pictures.emplace_back(at, bytes.substr(at, end + 2 - at));
+    }
+    return pictures;
+}
+
+TEST(TerminalRenderer, SixelOnTheLastRowDrawsAllRowsWithoutANetScroll) {
+    const TextScreen screen = plotLikeScreen();
+    GraphicsImage image;
+    copyGraphics(screen.graphics(), image);
+
+    // Exactly 80 x 25: rows 1 to 24 from row 1, scrolled back down with a reverse index at the
+    // top, then row 0 at the top; the scrolling region the whole terminal first.
+    TerminalRenderer renderer(xtermStrings(), ColorDepth::direct, GraphicsMode::sixel);
+    renderer.setCellPixels(10, 20);
+    const std::string bytes = renderBytes(renderer, screen);
+    const auto pictures = sixelPictures(bytes);
+    ASSERT_EQ(pictures.size(), 2u) << bytes.size();
+    const std::size_t region = bytes.find("\033[r");
+    const std::size_t first = pictures[0].first;
+    const std::size_t reverse = bytes.find("\033[1;1H\033M", first);
+    ASSERT_NE(region, std::string::npos);
+    ASSERT_NE(reverse, std::string::npos);
+    EXPECT_LT(region, first);
+    EXPECT_EQ(bytes.rfind("\033[2;1H", first), first - 6);
+    EXPECT_LT(reverse, pictures[1].first);
+    EXPECT_EQ(bytes.rfind("\033[1;1H", pictures[1].first), pictures[1].first - 6);
+
+    const DecodedSixel lower = decodeSixel(pictures[0].second);
+    const DecodedSixel top = decodeSixel(pictures[1].second);
+    ASSERT_EQ(lower.height, 480);
+    ASSERT_EQ(top.height, 20);
+    EXPECT_EQ(wrongPixels(lower, image, 800, 500, 20), 0);
+    EXPECT_EQ(wrongPixels(top, image, 800, 500, 0), 0);
+
+    // With a row below the screen the picture goes in one piece, and nothing scrolls.
+    renderer.resize(26, 80);
+    const std::string taller = renderBytes(renderer, screen);
+    const auto one = sixelPictures(taller);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(taller.find("\033M"), std::string::npos);
+    const DecodedSixel whole = decodeSixel(one[0].second);
+    ASSERT_EQ(whole.height, 500);
+    EXPECT_EQ(wrongPixels(whole, image, 800, 500, 0), 0);
+}
+
+TEST(TerminalRenderer, SixelOnTheLastRowOfAWiderTerminalKeepsTheBorderBlack) {
+    TerminalRenderer renderer(xtermStrings(), ColorDepth::indexed256, GraphicsMode::sixel);
+    renderer.setCellPixels(10, 20);
+    renderer.resize(25, 84);
+    const std::string bytes = renderBytes(renderer, plotLikeScreen());
+    const std::size_t reverse = bytes.find("\033M");
+    ASSERT_NE(reverse, std::string::npos);
+    // The row the reverse index brings in: its two border cells on each side in black.
+    const std::string after = bytes.substr(reverse);
+    const std::size_t left = after.find("\033[1;1H");
+    const std::size_t right = after.find("\033[1;83H");
+    ASSERT_LT(left, right);
+    EXPECT_NE(after.substr(left, right - left).find("\033[48;5;16m  "), std::string::npos);
+    EXPECT_EQ(after.substr(right, 9), "\033[1;83H  ");
+    EXPECT_LT(right, after.find("\033[1;3H\033P"));
+}
+
+TEST(TerminalRenderer, KittyImageIsDeletedBeforeTheTooSmallMessage) {
+    TerminalRenderer renderer(xtermStrings(), ColorDepth::direct, GraphicsMode::kitty);
+    const TextScreen screen = plotLikeScreen();
+    ASSERT_NE(renderBytes(renderer, screen).find("\033_Ga=T"), std::string::npos);
+    renderer.resize(24, 80);
+    const std::string small = renderBytes(renderer, screen);
+    const std::size_t deleted = small.find(kittyDelete());
+    const std::size_t message = small.find("VOLT_KIT needs 80 x 25");
+    ASSERT_NE(deleted, std::string::npos) << small;
+    ASSERT_NE(message, std::string::npos);
+    EXPECT_LT(deleted, message);
+    // Back at 80 x 25 the image comes again.
+    renderer.resize(25, 80);
+    EXPECT_NE(renderBytes(renderer, screen).find("\033_Ga=T"), std::string::npos);
+}
+
+TEST(TerminalColors, PaletteAnswers) {
+    TerminalPalette palette;
+    readPaletteAnswers(
+        // xterm's four-digit channels ended by ST; two digits ended by BEL; a second answer
+        // for the same entry wins.
+        "\033]4;4;rgb:0000/0000/eeee\033\\\033]4;1;rgb:cd/00/00\007"
+        "\033]4;12;rgb:5c5c/5c5c/ffff\033\\\033]4;12;rgb:f/8/0\033\\"
+        // Malformed or out of range: ignored.
+        "\033]4;16;rgb:ff/ff/ff\033\\\033]4;2;rgb:zz/00/00\033\\\033]4;3;rgb:ff/00\033\\"
+        "\033]4;5;#ff00ff\033\\\033]4;6;rgb:00/cd/cd",
+        palette);
+    EXPECT_EQ(palette.colors[4], (Rgb{0, 0, 0xEE}));
+    EXPECT_EQ(palette.colors[1], (Rgb{0xCD, 0, 0}));
+    EXPECT_EQ(palette.colors[12], (Rgb{0xFF, 0x88, 0}));
+    for (const int unset : {0, 2, 3, 5, 6, 7, 15}) {
+        EXPECT_FALSE(palette.colors[static_cast<std::size_t>(unset)]) << unset;
+    }
+    // The query asks for the sixteen entries.
+    EXPECT_NE(paletteQuery.find("\033]4;0;?\033\\"), std::string_view::npos);
+    EXPECT_NE(paletteQuery.find("\033]4;15;?\033\\"), std::string_view::npos);
+    // Among the probe's answers.
+    EXPECT_EQ(
+        featuresFromAnswers("\033]4;4;rgb:00/00/ee\033\\\033[?62;4c", 25, 80).palette.colors[4],
+        (Rgb{0, 0, 0xEE}));
+}
+
+TEST(TerminalColors, PixelsTakeTheColoursTheCellsShow) {
+    TerminalPalette palette;
+    palette.colors[4] = Rgb{0, 0, 0xEE};      // ANSI blue
+    palette.colors[14] = Rgb{0, 0xFF, 0xFF};  // bright cyan
+    struct ShownCase {
+        const char* name;
+        int pc;
+        ColorDepth depth;
+        Rgb expected;
+    };
+    const ShownCase cases[] = {
+        {"direct colour: CGA blue", 1, ColorDepth::direct, {0, 0, 0xAA}},
+        {"256 colours: the table's blue 19", 1, ColorDepth::indexed256, {0, 0, 0xAF}},
+        {"8 colours: the terminal's blue", 1, ColorDepth::ansi8, {0, 0, 0xEE}},
+        {"16 colours: the terminal's blue", 1, ColorDepth::ansi16, {0, 0, 0xEE}},
+        {"light cyan through the bright entry", 11, ColorDepth::ansi8, {0, 0xFF, 0xFF}},
+        {"an entry not told: the CGA colour", 13, ColorDepth::ansi16, {0xFF, 0x55, 0xFF}},
+    };
+    for (const ShownCase& c : cases) {
+        EXPECT_EQ(shownColor(c.pc, c.depth, palette), c.expected) << c.name;
+    }
+
+    // The sixel picture's background register in the blue the cells show.
+    TerminalRenderer renderer(xtermStrings(), ColorDepth::ansi8, GraphicsMode::sixel);
+    renderer.setCellPixels(10, 20);
+    renderer.resize(26, 80);
+    renderer.setTerminalPalette(palette);
+    const auto pictures = sixelPictures(renderBytes(renderer, plotLikeScreen()));
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(decodeSixel(pictures[0].second).registers.at(0), "2;0;0;93");
+
+    // A palette answer that comes late: the picture is sent again in the blue it tells.
+    const TextScreen screen = plotLikeScreen();
+    EXPECT_EQ(renderBytes(renderer, screen), "");
+    palette.colors[4] = Rgb{0, 0, 0x80};
+    renderer.setTerminalPalette(palette);
+    const auto again = sixelPictures(renderBytes(renderer, screen));
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(decodeSixel(again[0].second).registers.at(0), "2;0;0;50");
+}
+
+TEST(TerminalWriter, DirectColourThroughSgrWhereTerminfoTakesPaletteNumbers) {
+    TerminalWriter writer(withDirectColor(xtermStrings()), ColorDepth::direct);
+    writer.moveTo(0, 0);
+    writer.put(cellOf(U'x', 15, 1));
+    EXPECT_EQ(writer.take(), "\033[1;1H\033[m\033[38;2;255;255;255m\033[48;2;0;0;170mx");
 }
 
 }  // namespace
