@@ -21,6 +21,7 @@
 #include "platform/terminal/terminal_input.hpp"
 #include "platform/terminal/terminal_probe.hpp"
 #include "platform/terminal/terminal_restore.hpp"
+#include "platform/terminal/terminal_size_request.hpp"
 #include "platform/terminal/terminal_view.hpp"
 #include "platform/terminal/terminal_wake.hpp"
 #include "platform/terminal/terminal_writer.hpp"
@@ -81,6 +82,10 @@ winsize terminalSize() {
     return size;
 }
 
+CellSize cellSize(const winsize& size) {
+    return {size.ws_row, size.ws_col};
+}
+
 // The answers to the probe sent before; no answer when none was sent.
 TerminalFeatures probeAnswers(bool sent, const winsize& size) {
     if (!sent) return {};
@@ -121,6 +126,8 @@ struct TerminalDevices::Session {
     std::string cursorReset;   // Ss with shape 0: the user's own
     std::string clearOnLeave;  // without an alternate screen: what clears ours at the end
     std::string mouseOn;
+    std::string reset;   // what undoes the program's modes, the terminal's size aside
+    std::string resume;  // what sets them again after a suspension
 };
 
 TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
@@ -145,6 +152,10 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
         delscreen(session_->screen);
         session_->screen = nullptr;
     }
+    // ncurses sends its output when its buffer, a few screen rows long, is full: in a tiny
+    // terminal that can be in the middle of a control sequence, and what is written past
+    // ncurses (the probe) would land inside it. Hiding the cursor sends all that is waiting.
+    if (session_->screen != nullptr) curs_set(0);
     if (session_->screen == nullptr) {
         TerminalWake::uninstall();
         TerminalRestore::uninstall();
@@ -161,7 +172,6 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
     set_escdelay(escapeDelayMs);
-    curs_set(0);
     ColorDepth depth = ColorDepth::mono;
     if (has_colors()) {
         start_color();
@@ -191,13 +201,15 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     // Without an alternate screen (the Linux console) the program's screen would stay behind:
     // clear it, in the terminal's own colours.
     if (capability("rmcup").empty()) session_->clearOnLeave = capability("clear");
-    const std::string reset = std::string(mouseOff) + capability("sgr0") + session_->cursorReset +
-                              capability("cnorm") + capability("rmkx") + capability("rmcup") +
-                              session_->clearOnLeave;
-    const std::string resume =
+    session_->reset = std::string(mouseOff) + capability("sgr0") + session_->cursorReset +
+                      capability("cnorm") + capability("rmkx") + capability("rmcup") +
+                      session_->clearOnLeave;
+    session_->resume =
         capability("smcup") + capability("smkx") + capability("civis") + session_->mouseOn;
-    TerminalRestore::setTexts(reset, resume);
+    const std::string grow = sizeRequest_.start(cellSize(size));
+    setRestoreTexts();
     TerminalRestore::saveProgramModes();
+    writeOut(grow);
 
     // Read before ncurses reads any key, which would take the answers for keys.
     const TerminalFeatures features = probeAnswers(probeSent, size);
@@ -212,6 +224,8 @@ TerminalDevices::~TerminalDevices() {
 
 void TerminalDevices::close() {
     if (session_ == nullptr || session_->screen == nullptr) return;
+    // Output stopped by the user (Ctrl+S) or another program would block what follows.
+    tcflow(outputFd, TCOON);
     // ncurses knows nothing of the attributes and cursor shape the renderer set.
     std::string extra = capability("sgr0");
     if (pointerPresent_) extra += motionOff;
@@ -223,6 +237,7 @@ void TerminalDevices::close() {
     delscreen(session_->screen);
     session_->screen = nullptr;
     writeOut(session_->clearOnLeave);
+    writeOut(sizeRequest_.restore());
     TerminalWake::uninstall();
     TerminalRestore::uninstall();
 }
@@ -232,9 +247,12 @@ void TerminalDevices::close() {
 bool TerminalDevices::drain() {
     lastDrainMs_ = nowMs();
     if (TerminalRestore::takeResumed()) {
-        // The suspension showed the cursor in its default shape and the shell's screen.
+        // The suspension showed the cursor in its default shape and the shell's screen, and
+        // gave the terminal back its own size.
         renderer_->invalidate();
         fresh_ = true;
+        writeOut(sizeRequest_.resumed(cellSize(terminalSize())));
+        setRestoreTexts();
     }
     if (TerminalWake::takeResized()) {
         checkSize();
@@ -279,8 +297,15 @@ void TerminalDevices::handleMouse() {
                     static_cast<std::uint64_t>(event.bstate)});
 }
 
+void TerminalDevices::setRestoreTexts() {
+    TerminalRestore::setTexts(session_->reset + sizeRequest_.restore(), session_->resume);
+}
+
 void TerminalDevices::checkSize() {
     const winsize size = terminalSize();
+    const std::string restore = sizeRequest_.restore();
+    sizeRequest_.resized(cellSize(size));
+    if (sizeRequest_.restore() != restore) setRestoreTexts();
     if (size.ws_row > 0 && size.ws_col > 0) {
         if (size.ws_row != LINES || size.ws_col != COLS) {
             resize_term(size.ws_row, size.ws_col);

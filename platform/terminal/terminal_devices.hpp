@@ -11,6 +11,7 @@
 #include "platform/terminal/terminal_keys.hpp"
 #include "platform/terminal/terminal_pointer.hpp"
 #include "platform/terminal/terminal_renderer.hpp"
+#include "platform/terminal/terminal_size_request.hpp"
 
 namespace vk {
 
@@ -54,6 +55,7 @@ class TerminalDevices : public Devices {
     void drainIfDue();
     void handleMouse();
     void checkSize();
+    void setRestoreTexts();
     void render(const TextScreen& screen);
 
     std::unique_ptr<Session> session_;
@@ -69,6 +71,7 @@ class TerminalDevices : public Devices {
     PointerTracker pointer_;
 
     std::optional<TerminalRenderer> renderer_;
+    SizeRequest sizeRequest_;
 };
 
 }  // namespace vk

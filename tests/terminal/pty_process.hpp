@@ -1,5 +1,6 @@
 #pragma once
-// A process running on a pseudo terminal of 80 x 25 cells: what it writes, how it ends.
+// A process running on a pseudo terminal (of 80 x 25 cells unless asked): what it writes, how it
+// ends.
 #include <sys/types.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vk::test {
@@ -21,6 +23,11 @@ struct PtyOptions {
     std::vector<int> blocked;  // signals blocked when the process starts
     std::vector<int> ignored;  // signals ignored when the process starts
     std::string term = "xterm-256color";
+    int rows = 25;
+    int columns = 80;
+    // Takes the window size requests the process writes (CSI 8 ; rows ; columns t), as a
+    // terminal that allows them does; others ignore them.
+    bool honourSizeRequests = false;
 };
 
 using Millis = std::chrono::milliseconds;
@@ -57,16 +64,25 @@ class PtyProcess {
     bool waitStopped(Millis limit = Millis(10000));
     // True once the process sleeps in a system call (after it was continued, say).
     bool waitSleeping(Millis limit = Millis(10000));
+    // Types bytes at the terminal; true once the process has read them and sleeps again.
+    bool typeAndWaitTaken(std::string_view bytes, Millis limit = Millis(10000));
     // True while the process has not ended.
     bool running();
     // CPU time the process has used so far, user and system.
     double cpuSeconds() const;
+    // The terminal's size in cells, rows then columns, and a new one (as a user's resize).
+    std::pair<int, int> size() const;
+    void resize(int rows, int columns);
 
   private:
     void start(const std::function<void()>& body, const PtyOptions& options);
-    // Reads what is waiting, for at most timeout; answers the device-attribute query.
+    // Reads what is waiting, for at most timeout; answers the device-attribute query and, when
+    // asked to, takes size requests.
     void readFor(Millis timeout);
+    void takeSizeRequests();
     char state() const;
+    // The bytes the process has read so far, from any descriptor.
+    long bytesRead() const;
 
     int master_ = -1;
     int slave_ = -1;  // kept open to stall the output and read the modes
@@ -74,6 +90,9 @@ class PtyProcess {
     std::optional<int> status_;
     std::string output_;
     std::size_t answered_ = 0;  // queries answered, by position in the output
+    bool honourSizeRequests_ = false;
+    bool controllingTerminal_ = true;
+    std::size_t sizeRequestsTaken_ = 0;  // by position in the output
 };
 
 // The last setting of each DEC private mode (CSI ? n h / CSI ? n l) in a terminal's input.
