@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libncurses-dev libpng-dev
           clang clang-format libclang-rt-14-dev tmux console-setup-linux console-data libbenchmark-dev
-          zlib1g-dev libsdl2-dev dpkg-dev lintian man-db desktop-file-utils)
+          zlib1g-dev libsdl2-dev dpkg-dev lintian man-db desktop-file-utils g++-riscv64-linux-gnu)
 if [ "${1:-}" = "--web" ]; then
   packages=(emscripten node-acorn chromium)
   # Debian's nodejs comes without npm; other builds of Node bring their own.

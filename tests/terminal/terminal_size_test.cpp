@@ -1,6 +1,7 @@
 // A terminal smaller than the screen is asked to grow to 80 x 25 and gets its own size back on
 // every way out; one that does not grow shows what to do; nothing sent to a tiny terminal is
 // torn apart.
+#include "platform/terminal/terminal_renderer.hpp"
 #include "platform/terminal/terminal_size_request.hpp"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,43 @@ TEST(SizeRequest, ASuspensionWhileTheUserResizedAsksNothing) {
     request.start({24, 80});
     EXPECT_EQ(request.resumed({40, 90}), "");
     EXPECT_EQ(request.restore(), "");
+}
+
+// The message of a terminal too small, in each width: both lines in the longest forms that fit,
+// the size cut to the width when nothing fits, and nothing past the terminal's edge.
+TEST(TooSmallMessage, TakesTheLongestFormsThatFit) {
+    struct Case {
+        int rows, columns;
+        std::string_view sizeLine, adviceLine;  // "": none
+    };
+    const Case cases[] = {
+        {24, 80, "VOLT_KIT needs 80 x 25, this terminal is 80 x 24.", advice},
+        {20, 45, "needs 80 x 25, this terminal is 45 x 20",
+         "Make it larger, or press Ctrl+C to quit."},
+        {20, 20, "needs 80 x 25", "Ctrl+C quits."},
+        {20, 5, "80 x ", ""},
+        {1, 80, "VOLT_KIT needs 80 x 25, this terminal is 80 x 1.", ""},
+    };
+    TerminfoStrings strings;
+    strings.cursorAddress = "\033[%i%p1%d;%p2%dH";
+    strings.clearScreen = "\033[H\033[2J";
+    strings.backColorErase = true;
+    for (const Case& c : cases) {
+        TerminalRenderer renderer(strings, ColorDepth::mono, GraphicsMode::braille);
+        renderer.resize(c.rows, c.columns);
+        renderer.render(TextScreen(), std::nullopt);
+        const std::string bytes = renderer.take();
+        // Each line follows its cursor move: the size line in the middle row, the advice below.
+        const auto line = [&](int row) {
+            const std::string move = "\033[" + std::to_string(row + 1) + ";";
+            const std::size_t at = bytes.rfind(move);
+            if (at == std::string::npos) return std::string();
+            const std::size_t start = bytes.find('H', at) + 1;
+            return bytes.substr(start, bytes.find('\033', start) - start);
+        };
+        EXPECT_EQ(line(c.rows / 2), c.sizeLine) << c.columns << " x " << c.rows;
+        EXPECT_EQ(line(c.rows / 2 + 1), c.adviceLine) << c.columns << " x " << c.rows;
+    }
 }
 
 bool endedBy(std::optional<int> status, int signal) {
