@@ -225,6 +225,32 @@ void PtyProcess::stallOutput(bool stalled) {
     if (slave_ >= 0 && master_ >= 0) tcflow(slave_, stalled ? TCOOFF : TCOON);
 }
 
+void PtyProcess::fillOutput() {
+    const int flags = fcntl(slave_, F_GETFL);
+    fcntl(slave_, F_SETFL, flags | O_NONBLOCK);
+    const std::string filler(4096, ' ');
+    // The kernel moves output on to the reading side in the background, which makes room
+    // again: full means no room for a while.
+    for (int refused = 0; refused < 10;) {
+        if (write(slave_, filler.data(), filler.size()) > 0) {
+            refused = 0;
+        } else {
+            ++refused;
+            poll(nullptr, 0, 5);
+        }
+    }
+    fcntl(slave_, F_SETFL, flags);
+}
+
+bool PtyProcess::waitEndedUnread(Millis limit) {
+    const auto deadline = Clock::now() + limit;
+    while (running()) {
+        if (Clock::now() >= deadline) return false;
+        poll(nullptr, 0, 5);
+    }
+    return true;
+}
+
 bool PtyProcess::running() {
     if (status_) return false;
     int status = 0;

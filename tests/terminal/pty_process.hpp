@@ -57,6 +57,11 @@ class PtyProcess {
     void hangUp();
     // Stops or restarts the terminal's output, as a link that takes no more data does.
     void stallOutput(bool stalled);
+    // Fills what the terminal holds of output not yet read, as a frozen link does: the process
+    // can write no more until the output is read (waitExit reads it).
+    void fillOutput();
+    // True once the process has ended, its output left unread.
+    bool waitEndedUnread(Millis limit = Millis(10000));
     // The wait status once the process has ended, with all of its output read; nothing when it
     // still runs at the deadline.
     std::optional<int> waitExit(Millis limit = Millis(10000));

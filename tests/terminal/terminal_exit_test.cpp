@@ -183,6 +183,16 @@ TEST(EndingSignalWithStalledOutput, StillEndsTheProgram) {
     EXPECT_TRUE(endedBy(status, SIGTERM)) << describeStatus(status);
 }
 
+// The same for a terminal whose link is frozen with its buffers full: the reset waits a short
+// time only.
+TEST(EndingSignalWithFullOutput, StillEndsTheProgram) {
+    auto p = startAtMenu({});
+    p->fillOutput();
+    p->signal(SIGTERM);
+    EXPECT_TRUE(p->waitEndedUnread()) << "the program still waits for its terminal";
+    EXPECT_TRUE(endedBy(p->waitExit(), SIGTERM));
+}
+
 // Without an alternate screen the program's screen is cleared on the way out, as the end of the
 // alternate screen does elsewhere.
 TEST(NoAlternateScreen, EndingSignalLeavesAClearedScreen) {
