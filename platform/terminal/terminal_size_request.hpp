@@ -12,8 +12,8 @@ struct CellSize {
     bool operator==(const CellSize&) const = default;
 };
 
-// The request that sets a terminal's window to size (CSI 8 ; rows ; columns t): VTE terminals,
-// rxvt-unicode and xterm with window operations allowed honour it, others ignore it.
+// The request that sets a terminal's window to size (CSI 8 ; rows ; columns t): GNOME Terminal,
+// rxvt-unicode, PuTTY and xterm with window operations allowed honour it, others ignore it.
 std::string windowSizeRequest(CellSize size);
 
 class SizeRequest {
