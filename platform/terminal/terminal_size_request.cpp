@@ -26,7 +26,9 @@ void SizeRequest::resized(CellSize size) {
 
 std::string SizeRequest::resumed(CellSize size) {
     resized(size);
-    return active_ && size == own_ ? windowSizeRequest(asked_) : std::string();
+    // Asked again even where the terminal seems to have kept the size asked for: it may not
+    // yet have taken the request to give it back.
+    return active_ ? windowSizeRequest(asked_) : std::string();
 }
 
 std::string SizeRequest::restore() const {

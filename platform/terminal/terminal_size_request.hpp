@@ -25,7 +25,7 @@ class SizeRequest {
     // user's choice: from then on nothing is asked or given back.
     void resized(CellSize size);
     // The program continues after a suspension, which gave the terminal back its own size:
-    // the request to send again, "" when none.
+    // the request to send again, "" when the size is the user's.
     std::string resumed(CellSize size);
     // What gives the terminal back its own size; "" when there is nothing to give back.
     std::string restore() const;

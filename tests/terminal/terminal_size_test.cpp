@@ -54,7 +54,7 @@ TEST(SizeRequest, GivesBackTheOwnSizeUntilTheUserSetsOne) {
     EXPECT_EQ(request.restore(), "\033[8;24;80t");
     request.resized({24, 80});  // given back, as on a suspension
     EXPECT_EQ(request.resumed({24, 80}), "\033[8;25;80t");
-    EXPECT_EQ(request.resumed({25, 80}), "");  // it kept the size it was given
+    EXPECT_EQ(request.resumed({25, 80}), "\033[8;25;80t");  // it may be about to shrink
     EXPECT_EQ(request.restore(), "\033[8;24;80t");
 
     request.resized({30, 100});  // the user's own choice: kept on the way out
