@@ -23,7 +23,7 @@ check_installed_tree() {
   done < <(installed_files "$with_window")
   # Nothing lands outside the places a Debian package may use.
   while read -r file; do
-    [[ "$file" =~ ^(bin/voltkit(-window|-script)?|share/man/man1/voltkit[a-z-]*\.1\.gz|share/doc/voltkit/.+|share/applications/voltkit-window\.desktop|share/pixmaps/voltkit-window\.png)$ ]] ||
+    [[ "$file" =~ ^(bin/voltkit(-window|-script)?|share/man/man1/voltkit[a-z-]*\.1\.gz|share/doc/voltkit/.+|share/applications/voltkit-window\.desktop|share/pixmaps/voltkit-window\.png|share/lintian/overrides/voltkit)$ ]] ||
       fail "unexpected file $file"
   done < <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||')
 
