@@ -35,6 +35,7 @@ constexpr int outputFd = 1;
 constexpr int probeTimeoutMs = 200;
 constexpr int breakCheckMs = 10;   // how often takeBreak looks at the terminal
 constexpr int escapeDelayMs = 25;  // Escape alone versus the start of a key sequence
+constexpr int growWaitMs = 200;    // how long the first screen waits for a terminal to grow
 
 constexpr std::string_view motionOn = "\033[?1003h";
 constexpr std::string_view motionOff = "\033[?1003l";
@@ -216,6 +217,20 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     renderer_.emplace(TerminfoStrings::current(), depth, chooseGraphics(graphics, features));
     renderer_->setCellPixels(features.cellWidth, features.cellHeight);
     checkSize();
+    // A terminal that takes the request grows within moments: the first screen waits for it
+    // rather than flash the message that the terminal is too small.
+    if (!grow.empty() && renderer_->tooSmall()) waitForGrowth();
+}
+
+void TerminalDevices::waitForGrowth() {
+    const long deadline = nowMs() + growWaitMs;
+    pollfd p{TerminalWake::descriptor(), POLLIN, 0};
+    for (long left = growWaitMs; left > 0 && p.fd >= 0; left = deadline - nowMs()) {
+        poll(&p, 1, static_cast<int>(left));
+        if (!TerminalWake::takeResized()) continue;
+        checkSize();
+        if (!renderer_->tooSmall()) return;
+    }
 }
 
 TerminalDevices::~TerminalDevices() {

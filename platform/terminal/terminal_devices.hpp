@@ -56,6 +56,7 @@ class TerminalDevices : public Devices {
     void handleMouse();
     void checkSize();
     void setRestoreTexts();
+    void waitForGrowth();
     void render(const TextScreen& screen);
 
     std::unique_ptr<Session> session_;

@@ -112,6 +112,7 @@ void PtyProcess::start(const std::function<void()>& body, const PtyOptions& opti
     size.ws_col = static_cast<unsigned short>(options.columns);
     ioctl(master_, TIOCSWINSZ, &size);
     honourSizeRequests_ = options.honourSizeRequests;
+    resizeTime_ = options.resizeTime;
     controllingTerminal_ = options.controllingTerminal;
     slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave_ < 0) fail("open " + slaveName);
@@ -174,7 +175,11 @@ void PtyProcess::takeSizeRequests() {
         const int columns = number();
         if (end >= output_.size()) return;  // the rest is still on its way
         sizeRequestsTaken_ = end + 1;
-        if (semicolon && output_[end] == 't') resize(rows, columns);
+        if (semicolon && output_[end] == 't') {
+            // What came before (a query) is answered first, as a terminal does.
+            if (resizeTime_.count() > 0) poll(nullptr, 0, static_cast<int>(resizeTime_.count()));
+            resize(rows, columns);
+        }
     }
 }
 

@@ -28,6 +28,8 @@ struct PtyOptions {
     // Takes the window size requests the process writes (CSI 8 ; rows ; columns t), as a
     // terminal that allows them does; others ignore them.
     bool honourSizeRequests = false;
+    // How long the window takes to change size, as a terminal's round trip to its display.
+    std::chrono::milliseconds resizeTime{0};
 };
 
 using Millis = std::chrono::milliseconds;
@@ -96,6 +98,7 @@ class PtyProcess {
     std::string output_;
     std::size_t answered_ = 0;  // queries answered, by position in the output
     bool honourSizeRequests_ = false;
+    std::chrono::milliseconds resizeTime_{0};
     bool controllingTerminal_ = true;
     std::size_t sizeRequestsTaken_ = 0;  // by position in the output
 };

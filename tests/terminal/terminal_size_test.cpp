@@ -116,6 +116,7 @@ PtyOptions smallTerminal(bool honoured) {
     PtyOptions options;
     options.rows = 24;
     options.honourSizeRequests = honoured;
+    options.resizeTime = Millis(20);
     return options;
 }
 
@@ -139,6 +140,7 @@ TEST_P(GrownTerminal, GetsItsOwnSizeBack) {
     ASSERT_TRUE(p->waitForOutput(menuShown)) << "no menu; the terminal got: " << p->output();
     EXPECT_NE(p->output().find(growRequest), std::string::npos);
     EXPECT_EQ(p->size(), Size(25, 80));
+    EXPECT_EQ(p->output().find("needs 80 x 25"), std::string::npos) << "the message flashed";
 
     const std::size_t before = p->output().size();
     if (way.signal != 0) p->signal(way.signal);
