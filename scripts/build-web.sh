@@ -4,8 +4,7 @@
 # scripted driver for Node, build-web/voltkit-script.js.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/install-deps.sh --web
+scripts/install-deps.sh web-build
 jobs=${VOLTKIT_JOBS:-$(nproc)}
 
 # Emscripten's optimiser runs under Node and needs Debian's acorn module.
@@ -23,4 +22,4 @@ cmake --build build-web/wasm -j"$jobs"
 rm -rf build-web/site
 cp -r build-web/wasm/site build-web/site
 cp build-web/wasm/voltkit-script.js build-web/wasm/voltkit-script.wasm build-web/
-echo "build-web/site is ready: python3 -m http.server -d build-web/site"
+echo "build-web/site is ready: scripts/serve-web.sh serves it"

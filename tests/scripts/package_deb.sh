@@ -43,12 +43,15 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Version)" == "$version" ]] || fail "Version: $(field Version), not $version"
 depends=$(field Depends)
 # Depends names the package of every shared library a packaged program loads, and no other.
+# ldconfig is in sbin, which a user's PATH may lack.
+ldconfig=$(PATH="$PATH:/usr/sbin:/sbin" command -v ldconfig) ||
+  { echo "FAIL: ldconfig is not installed"; exit 1; }
 programs=(voltkit voltkit-script)
 [[ $with_window == yes ]] && programs+=(voltkit-window)
 needed=()
 for program in "${programs[@]}"; do
   while read -r library; do
-    path=$(ldconfig -p | awk -v lib="$library" '$1 == lib { print $NF; exit }')
+    path=$("$ldconfig" -p | awk -v lib="$library" '$1 == lib { print $NF; exit }')
     owner=$({ dpkg -S "$path" || dpkg -S "$(readlink -f "$path")"; } 2>/dev/null | head -1 | cut -d: -f1)
     [[ -n "$owner" ]] && needed+=("$owner")
   done < <(objdump -p "$build/$program" | awk '$1 == "NEEDED" { print $2 }')
@@ -64,7 +67,8 @@ description=$(field Description)
 [[ "$description" == "electronics calculator"*$'\n'" VOLT_KIT is "* ]] ||
   fail "Description: $description"
 
-report=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges')
+# lintian leaves a folder of its own in TMPDIR: it goes with $work.
+report=$(TMPDIR="$work" lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges')
 errors=$(grep -c '^E: ' <<<"$report")
 warnings=$(grep -c '^W: ' <<<"$report")
 [[ $errors -eq 0 ]] || fail "lintian reports $errors errors:"$'\n'"$report"
