@@ -19,6 +19,9 @@ EM_JS(void, vkWebPresent, (const void* rgba, int width, int height, int arrow), 
                         arrow != 0);
 });
 
+EM_JS(void, vkWebShowText, (const char* rows, int columns, int cursorRow, const char* curve),
+      { Module.page.showText(UTF8ToString(rows), columns, cursorRow, UTF8ToString(curve)); });
+
 EM_JS(void, vkWebBeep, (), { Module.page.beep(); });
 EM_JS(void, vkWebEnded, (int status), { Module.page.ended(status); });
 EM_JS(void, vkWebFailed, (const char* message), { Module.page.failed(UTF8ToString(message)); });
@@ -38,6 +41,10 @@ void waitForEvent(int timeoutMs) {
 
 void present(const std::uint8_t* rgba, int width, int height, bool arrow) {
     vkWebPresent(rgba, width, height, arrow ? 1 : 0);
+}
+
+void showText(const char* rows, int columns, int cursorRow, const char* curve) {
+    vkWebShowText(rows, columns, cursorRow, curve);
 }
 
 void beep() {

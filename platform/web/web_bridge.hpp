@@ -30,6 +30,10 @@ void waitForEvent(int timeoutMs);
 // Shows width x height pixels, 4 bytes each in the order red, green, blue, alpha; arrow: the
 // page's own pointer is shown over the canvas.
 void present(const std::uint8_t* rgba, int width, int height, bool arrow);
+// The screen's text for the page's mirror: rows joined by newlines, the screen's width in
+// columns, the row of the cursor, and the curve (one "frequency TAB level" line per point, empty
+// when there is none).
+void showText(const char* rows, int columns, int cursorRow, const char* curve);
 void beep();
 // The program has ended with this status; the page says so and offers to start again.
 void ended(int status);

@@ -1,6 +1,7 @@
 #include "platform/web/web_devices.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <utility>
 
@@ -30,6 +31,8 @@ void WebDevices::pump() {
          event = web::nextEvent()) {
         handle(event);
     }
+    // A paste beyond what the queue holds: one beep for the keys dropped.
+    if (keys_.takeOverflow()) beep();
 }
 
 void WebDevices::handle(const web::Event& event) {
@@ -148,6 +151,12 @@ void WebDevices::idle(const TextScreen& screen) {
 }
 
 void WebDevices::show(const TextScreen& screen) {
+    showPicture(screen);
+    // After the picture, so that the first screen is drawn before the page lays out its text.
+    showText(screen);
+}
+
+void WebDevices::showPicture(const TextScreen& screen) {
     const BlinkPhase phase = blinkPhaseAt(nowMs());
     const bool graphics = screen.mode() == 1;
     columns_ = screen.width();
@@ -170,6 +179,19 @@ void WebDevices::show(const TextScreen& screen) {
     presented_ = rgba_;
     arrowPresented_ = arrow;
     web::present(presented_.data(), image.width(), image.height(), arrow);
+}
+
+void WebDevices::showText(const TextScreen& screen) {
+    // The text follows the screens' revisions and the cursor's row: unchanged, nothing to do.
+    const std::array<std::uint64_t, 3> basis = {screen.revision(), screen.graphics().revision(),
+                                                static_cast<std::uint64_t>(screen.cursor().row)};
+    if (basis == textBasis_) return;
+    textBasis_ = basis;
+    ScreenText text = screenText(screen);
+    if (text == textShown_) return;
+    textShown_ = std::move(text);
+    web::showText(joinedRows(textShown_).c_str(), textShown_.columns, textShown_.cursorRow,
+                  curveLines(textShown_).c_str());
 }
 
 }  // namespace vk

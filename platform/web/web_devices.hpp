@@ -1,11 +1,13 @@
 #pragma once
 // The console's keyboard, pointer, beep and screens on a canvas in a web page.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/devices.hpp"
+#include "platform/web/screen_text.hpp"
 #include "platform/web/web_pointer.hpp"
 #include "shell/typed_keys.hpp"
 
@@ -39,6 +41,8 @@ class WebDevices : public Devices {
     void pump();
     void handle(const web::Event& event);
     void handleKey(const web::Event& event);
+    void showPicture(const TextScreen& screen);
+    void showText(const TextScreen& screen);
 
     TypedKeys keys_;
     bool fresh_ = false;  // input arrived since the last idle
@@ -50,6 +54,8 @@ class WebDevices : public Devices {
     std::vector<std::uint8_t> rgba_;       // the screen as the page takes it
     std::vector<std::uint8_t> presented_;  // what the page shows
     bool arrowPresented_ = false;
+    ScreenText textShown_;                      // what the page's mirror holds
+    std::array<std::uint64_t, 3> textBasis_{};  // the revisions and cursor row it was made from
 };
 
 }  // namespace vk
