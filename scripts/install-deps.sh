@@ -28,6 +28,7 @@ packages_test=(
   clang clang-format libclang-rt-14-dev
   tmux locales strace
   dpkg-dev lintian man-db desktop-file-utils
+  g++-riscv64-linux-gnu
 )
 packages_web_build=(
   emscripten node-acorn

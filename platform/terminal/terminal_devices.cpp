@@ -23,6 +23,7 @@
 #include "platform/terminal/terminal_input.hpp"
 #include "platform/terminal/terminal_probe.hpp"
 #include "platform/terminal/terminal_restore.hpp"
+#include "platform/terminal/terminal_size_request.hpp"
 #include "platform/terminal/terminal_view.hpp"
 #include "platform/terminal/terminal_wake.hpp"
 #include "platform/terminal/terminal_writer.hpp"
@@ -39,6 +40,7 @@ constexpr int probeLateMs = 2000;   // how late an answer may come and still be 
 constexpr int breakCheckMs = 10;    // how often takeBreak looks at the terminal
 constexpr int escapeDelayMs = 25;   // Escape alone versus the start of a key sequence
 constexpr int answerRestMs = 1000;  // how long the rest of an answer begun may take
+constexpr int growWaitMs = 200;     // how long the first screen waits for a terminal to grow
 constexpr std::size_t readSize = 4096;
 constexpr std::size_t answersKept = 16384;
 
@@ -95,6 +97,10 @@ winsize terminalSize() {
     size.ws_row = std::min<unsigned short>(size.ws_row, maxScreenCells);
     size.ws_col = std::min<unsigned short>(size.ws_col, maxScreenCells);
     return size;
+}
+
+CellSize cellSize(const winsize& size) {
+    return {size.ws_row, size.ws_col};
 }
 
 // ncurses sizes its screens from LINES and COLUMNS, else from the kernel: a size beyond any
@@ -161,6 +167,8 @@ struct TerminalDevices::Session {
     std::string cursorReset;   // Ss with shape 0: the user's own
     std::string clearOnLeave;  // without an alternate screen: what clears ours at the end
     std::string mouseOn;
+    std::string reset;   // what undoes the program's modes, the terminal's size aside
+    std::string resume;  // what sets them again after a suspension
 };
 
 TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
@@ -240,19 +248,35 @@ TerminalDevices::TerminalDevices(std::optional<GraphicsMode> graphics)
     // Without an alternate screen (the Linux console) the program's screen would stay behind:
     // clear it, in the terminal's own colours.
     if (capability("rmcup").empty()) session_->clearOnLeave = capability("clear");
-    const std::string reset = std::string(mouseOff) + capability("sgr0") + session_->cursorReset +
-                              capability("cnorm") + capability("rmkx") + capability("rmcup") +
-                              session_->clearOnLeave;
-    const std::string resume =
+    session_->reset = std::string(mouseOff) + capability("sgr0") + session_->cursorReset +
+                      capability("cnorm") + capability("rmkx") + capability("rmcup") +
+                      session_->clearOnLeave;
+    session_->resume =
         capability("smcup") + capability("smkx") + capability("civis") + session_->mouseOn;
-    TerminalRestore::setTexts(reset, resume);
+    const std::string grow = sizeRequest_.start(cellSize(terminalSize()));
+    setRestoreTexts();
     TerminalRestore::saveProgramModes();
+    writeOut(grow);
 
     // Keys typed before the answers came are kept and handled once the screen is set up.
     std::vector<DecodedInput> early;
     if (probeSent) early = waitForProbe(nowMs() + probeTimeoutMs);
     chooseRenderer();
+    // A terminal that takes the request grows within moments: the first screen waits for it
+    // rather than flash the message that the terminal is too small.
+    if (!grow.empty() && renderer_->tooSmall()) waitForGrowth();
     handle(early);
+}
+
+void TerminalDevices::waitForGrowth() {
+    const long deadline = nowMs() + growWaitMs;
+    pollfd p{TerminalWake::descriptor(), POLLIN, 0};
+    for (long left = growWaitMs; left > 0 && p.fd >= 0; left = deadline - nowMs()) {
+        poll(&p, 1, static_cast<int>(left));
+        if (!TerminalWake::takeResized()) continue;
+        checkSize();
+        if (!renderer_->tooSmall()) return;
+    }
 }
 
 std::string TerminalDevices::unreportedGraphics() const {
@@ -269,6 +293,8 @@ TerminalDevices::~TerminalDevices() {
 
 void TerminalDevices::close() {
     if (session_ == nullptr || session_->screen == nullptr) return;
+    // Output stopped by the user (Ctrl+S) or another program would block what follows.
+    tcflow(outputFd, TCOON);
     // Answers still on their way would land on the shell: read them first. What else comes
     // meanwhile is for the program, which has ended.
     if (probeSentMs_ >= 0 && !probeAnswered_) waitForProbe(probeSentMs_ + probeLateMs);
@@ -293,6 +319,7 @@ void TerminalDevices::close() {
     delscreen(session_->screen);
     session_->screen = nullptr;
     writeOut(session_->clearOnLeave);
+    writeOut(sizeRequest_.restore());
     TerminalWake::uninstall();
     TerminalRestore::uninstall();
 }
@@ -398,9 +425,12 @@ void TerminalDevices::queueKey(const std::string& key) {
 
 void TerminalDevices::service(bool inputReadable, bool wakeReadable) {
     if (TerminalRestore::takeResumed()) {
-        // The suspension showed the cursor in its default shape and the shell's screen.
+        // The suspension showed the cursor in its default shape and the shell's screen, and
+        // gave the terminal back its own size.
         renderer_->invalidate();
         fresh_ = true;
+        writeOut(sizeRequest_.resumed(cellSize(terminalSize())));
+        setRestoreTexts();
     }
     if (wakeReadable && TerminalWake::takeResized()) {
         checkSize();
@@ -434,8 +464,15 @@ void TerminalDevices::placePointer(std::uint64_t events) {
         {std::clamp(column, 0, Frame::columns - 1), std::clamp(row, 0, Frame::rows - 1), events});
 }
 
+void TerminalDevices::setRestoreTexts() {
+    TerminalRestore::setTexts(session_->reset + sizeRequest_.restore(), session_->resume);
+}
+
 void TerminalDevices::checkSize() {
     const winsize size = terminalSize();
+    const std::string restore = sizeRequest_.restore();
+    sizeRequest_.resized(cellSize(size));
+    if (sizeRequest_.restore() != restore) setRestoreTexts();
     if (size.ws_row > 0 && size.ws_col > 0) {
         if (size.ws_row != LINES || size.ws_col != COLS) {
             resize_term(size.ws_row, size.ws_col);

@@ -13,6 +13,7 @@
 #include "platform/terminal/terminal_pointer.hpp"
 #include "platform/terminal/terminal_probe.hpp"
 #include "platform/terminal/terminal_renderer.hpp"
+#include "platform/terminal/terminal_size_request.hpp"
 
 namespace vk {
 
@@ -71,6 +72,8 @@ class TerminalDevices : public Devices {
     void takeAnswer(const std::string& answer);
     void chooseRenderer();
     void checkSize();
+    void setRestoreTexts();
+    void waitForGrowth();
     void render(const TextScreen& screen);
 
     std::unique_ptr<Session> session_;
@@ -97,6 +100,7 @@ class TerminalDevices : public Devices {
     std::string answers_;  // every answer to the probe, late ones too
     TerminalFeatures features_;
     std::optional<TerminalRenderer> renderer_;
+    SizeRequest sizeRequest_;
 };
 
 }  // namespace vk

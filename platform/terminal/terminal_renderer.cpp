@@ -33,6 +33,17 @@ FrameCell blankCell(int background) {
     return cell;
 }
 
+// The first of forms no wider than columns; else the last one cut to the width when cutLast,
+// else nothing.
+template <std::size_t n>
+std::string_view fittingForm(const std::array<std::string, n>& forms, int columns, bool cutLast) {
+    const auto width = static_cast<std::size_t>(std::max(columns, 0));
+    for (const std::string& form : forms) {
+        if (form.size() <= width) return form;
+    }
+    return cutLast ? std::string_view(forms.back()).substr(0, width) : std::string_view();
+}
+
 }  // namespace
 
 namespace {
@@ -115,20 +126,18 @@ void TerminalRenderer::clearAll() {
 
 void TerminalRenderer::showSmallMessage() {
     const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
-    // The longest form that fits.
-    const std::array<std::string, 4> forms = {
+    // Each line in the longest form that fits; the last form cut to the width if need be.
+    const std::array<std::string, 4> sizeForms = {
         "VOLT_KIT needs 80 x 25, this terminal is " + size + ".",
         "needs 80 x 25, this terminal is " + size,
         "needs 80 x 25",
         "80 x 25",
     };
-    std::string message = forms.back();
-    for (const std::string& form : forms) {
-        if (static_cast<int>(form.size()) <= columns_) {
-            message = form;
-            break;
-        }
-    }
+    const std::array<std::string, 3> adviceForms = {
+        "Make the window at least 80 x 25, or press Ctrl+C to quit.",
+        "Make it larger, or press Ctrl+C to quit.",
+        "Ctrl+C quits.",
+    };
     writer_.setCursorVisible(false);
     if (!writer_.clearTo(borderColor)) {
         const FrameCell blank = blankCell(borderColor);
@@ -137,9 +146,16 @@ void TerminalRenderer::showSmallMessage() {
             for (int column = 0; column < columns_; ++column) writer_.put(blank);
         }
     }
-    writer_.moveTo(rows_ / 2, std::max(0, (columns_ - static_cast<int>(message.size())) / 2));
+    const int row = rows_ / 2;
+    putMessageLine(row, fittingForm(sizeForms, columns_, true));
+    if (row + 1 < rows_) putMessageLine(row + 1, fittingForm(adviceForms, columns_, false));
+}
+
+void TerminalRenderer::putMessageLine(int row, std::string_view text) {
+    if (text.empty()) return;
+    writer_.moveTo(row, std::max(0, (columns_ - static_cast<int>(text.size())) / 2));
     FrameCell cell = blankCell(borderColor);
-    for (const char c : message) {
+    for (const char c : text) {
         cell.glyph = static_cast<char32_t>(c);
         writer_.put(cell);
     }

@@ -63,6 +63,7 @@ class TerminalRenderer {
 
     void clearAll();
     void showSmallMessage();
+    void putMessageLine(int row, std::string_view text);
     void putChanged(int row, const Frame& frame, bool all);
     void renderText(const TextScreen& screen, std::optional<ScreenCell> pointer, bool all);
     void renderGraphics(const TextScreen& screen, bool all);

@@ -35,16 +35,26 @@ struct HandledSignal {
     Kind kind;
 };
 
+// Every signal whose default action ends the process (the real-time ones aside), and the stop
+// from the keyboard.
 constexpr std::array handledSignals = {
-    HandledSignal{SIGINT, Kind::ending},   HandledSignal{SIGTERM, Kind::ending},
-    HandledSignal{SIGHUP, Kind::ending},   HandledSignal{SIGQUIT, Kind::ending},
-    HandledSignal{SIGPIPE, Kind::ending},  HandledSignal{SIGSEGV, Kind::crash},
-    HandledSignal{SIGABRT, Kind::crash},   HandledSignal{SIGBUS, Kind::crash},
-    HandledSignal{SIGFPE, Kind::crash},    HandledSignal{SIGILL, Kind::crash},
-    HandledSignal{SIGTSTP, Kind::suspend},
+    HandledSignal{SIGINT, Kind::ending},    HandledSignal{SIGTERM, Kind::ending},
+    HandledSignal{SIGHUP, Kind::ending},    HandledSignal{SIGQUIT, Kind::ending},
+    HandledSignal{SIGPIPE, Kind::ending},   HandledSignal{SIGALRM, Kind::ending},
+    HandledSignal{SIGUSR1, Kind::ending},   HandledSignal{SIGUSR2, Kind::ending},
+    HandledSignal{SIGXCPU, Kind::ending},   HandledSignal{SIGXFSZ, Kind::ending},
+    HandledSignal{SIGVTALRM, Kind::ending}, HandledSignal{SIGPROF, Kind::ending},
+    HandledSignal{SIGPOLL, Kind::ending},   HandledSignal{SIGPWR, Kind::ending},
+    HandledSignal{SIGSEGV, Kind::crash},    HandledSignal{SIGABRT, Kind::crash},
+    HandledSignal{SIGBUS, Kind::crash},     HandledSignal{SIGFPE, Kind::crash},
+    HandledSignal{SIGILL, Kind::crash},     HandledSignal{SIGSYS, Kind::crash},
+    HandledSignal{SIGTRAP, Kind::crash},    HandledSignal{SIGTSTP, Kind::suspend},
 };
 
-static_assert(std::atomic<bool>::is_always_lock_free, "the handlers need a lock-free flag");
+// An int-sized flag: lock-free on every machine Debian runs on, where a bool-sized one is not
+// always (riscv64 has no byte-wide atomic operations).
+using HandlerFlag = std::atomic<int>;
+static_assert(HandlerFlag::is_always_lock_free, "the handlers need a lock-free flag");
 
 struct SavedState {
     int fd = -1;        // the terminal the screen is drawn on: its modes are saved and set here
@@ -57,7 +67,7 @@ struct SavedState {
     std::size_t resetLength = 0;
     char resume[textCapacity] = {};
     std::size_t resumeLength = 0;
-    std::atomic<bool> resumed{false};
+    HandlerFlag resumed{0};
     std::array<struct sigaction, handledSignals.size()> previous{};  // found at install
     stack_t previousStack{};
     // The crash handlers run here: after a stack overflow the normal stack has no room left.
@@ -106,6 +116,9 @@ void writeToTerminal(const char* text, std::size_t length, long limitMs) {
 // (TCSANOW), not once the output has drained (TCSAFLUSH): a stalled terminal must not keep a
 // signal from ending the program.
 void restoreNow() {
+    // Output stopped by the user (Ctrl+S) or another program would hold the reset back until
+    // after the program has ended, and so for good.
+    tcflow(state.fd, TCOON);
     writeToTerminal(state.reset, state.resetLength, restoreLimitMs);
     tcsetattr(state.fd, TCSANOW, &state.shellModes);
     tcflush(state.fd, TCIFLUSH);  // keys typed for the program are not for the shell
@@ -145,7 +158,7 @@ void onSuspend(int) {
     setDisposition(SIGTSTP, onSuspend, SA_RESTART);
     if (state.programModesSaved) tcsetattr(state.fd, TCSANOW, &state.programModes);
     writeToTerminal(state.resume, state.resumeLength, noLimit);
-    state.resumed.store(true);
+    state.resumed.store(1);
     // A resume that lands between the last look for input and the wait must still end the wait.
     TerminalWake::wake();
     errno = savedErrno;
@@ -239,7 +252,7 @@ void TerminalRestore::saveProgramModes() {
 }
 
 bool TerminalRestore::takeResumed() {
-    return state.resumed.exchange(false);
+    return state.resumed.exchange(0) != 0;
 }
 
 void TerminalRestore::emergency() {

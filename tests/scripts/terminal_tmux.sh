@@ -23,7 +23,8 @@ fi
 
 # Outside a terminal: options and the refusal to run without one.
 out=$("$voltkit" --help 2>&1); status=$?
-[[ $status -eq 0 && "$out" == *voltkit-script* && "$out" == *Ctrl+C* ]] || fail "--help ($status): $out"
+[[ $status -eq 0 && "$out" == *voltkit-script* && "$out" == *Ctrl+C* && "$out" == *"asked to grow"* ]] ||
+    fail "--help ($status): $out"
 out=$("$voltkit" --version 2>&1); status=$?
 [[ $status -eq 0 && "$out" == *2.0* ]] || fail "--version ($status): $out"
 out=$("$voltkit" --bogus 2>&1); status=$?
@@ -183,6 +184,8 @@ if wait_for main "9. Quit."; then
 
     tm resize-window -t main -x 60 -y 20
     wait_for main "needs 80 x 25, this terminal is 60 x 20"
+    shows main "Make the window at least 80 x 25, or press Ctrl+C to quit." ||
+        fail "the small-terminal message does not say what to do"
     # A key typed while the screen cannot be seen is dropped: the plot still waits after it.
     tm send-keys -t main x
     tm resize-window -t main -x 80 -y 25
@@ -194,6 +197,17 @@ if wait_for main "9. Quit."; then
     wait_for main "9. Quit."
     tm send-keys -t main 9
     wait_for main "exit=0" && check_restored main
+fi
+
+# --- started at 80 x 24, which tmux does not grow: the message and what to do, and Ctrl+C
+# still ends the program with the terminal restored
+tm new-session -d -s short -x 80 -y 24 -e LANG=C.UTF-8 \
+    "sh -c '\"$voltkit\"; echo \"exit=\$?\"; exec sleep 600'"
+if wait_for short "this terminal is 80 x 24."; then
+    shows short "Make the window at least 80 x 25, or press Ctrl+C to quit." ||
+        fail "short: the message does not say what to do"
+    tm send-keys -t short C-c
+    wait_for short "exit=0" && check_restored short
 fi
 
 # --- a larger terminal: the screen centred, and again after a resize

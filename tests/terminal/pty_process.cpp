@@ -115,11 +115,14 @@ void PtyProcess::start(const std::function<void()>& body, const PtyOptions& opti
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) fail("posix_openpt");
     const std::string slaveName = ptsname(master_);
     winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    size.ws_col = static_cast<unsigned short>(options.columns);
     size.ws_xpixel = options.xpixel;
     size.ws_ypixel = options.ypixel;
     ioctl(master_, TIOCSWINSZ, &size);
+    honourSizeRequests_ = options.honourSizeRequests;
+    resizeTime_ = options.resizeTime;
+    controllingTerminal_ = options.controllingTerminal;
     slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave_ < 0) fail("open " + slaveName);
 
@@ -165,6 +168,7 @@ void PtyProcess::readFor(Millis timeout) {
         send(answers_, delay_ + answerDelay_);
     }
     deliver();
+    if (honourSizeRequests_) takeSizeRequests();
 }
 
 void PtyProcess::send(std::string_view bytes, Millis delay) {
@@ -206,6 +210,55 @@ void PtyProcess::pump(Millis duration) {
     }
 }
 
+void PtyProcess::takeSizeRequests() {
+    constexpr std::string_view prefix = "\033[8;";
+    for (std::size_t at; (at = output_.find(prefix, sizeRequestsTaken_)) != std::string::npos;) {
+        std::size_t end = at + prefix.size();
+        const auto number = [&] {
+            int n = 0;
+            for (; end < output_.size() && std::isdigit(static_cast<unsigned char>(output_[end]));
+                 ++end) {
+                n = n * 10 + (output_[end] - '0');
+            }
+            return n;
+        };
+        // CSI 8 ; rows ; columns t, and nothing else that starts the same way (a cursor move).
+        const int rows = number();
+        const bool semicolon = end < output_.size() && output_[end] == ';';
+        if (semicolon) ++end;
+        const int columns = number();
+        if (end >= output_.size()) return;  // the rest is still on its way
+        sizeRequestsTaken_ = end + 1;
+        if (semicolon && output_[end] == 't') {
+            // What came before (a query) is answered first, as a terminal does.
+            if (resizeTime_.count() > 0) poll(nullptr, 0, static_cast<int>(resizeTime_.count()));
+            resize(rows, columns);
+        }
+    }
+}
+
+std::pair<int, int> PtyProcess::size() const {
+    winsize size{};
+    ioctl(master_ >= 0 ? master_ : slave_, TIOCGWINSZ, &size);
+    return {size.ws_row, size.ws_col};
+}
+
+void PtyProcess::resize(int rows, int columns) {
+    winsize size{};
+    ioctl(master_, TIOCGWINSZ, &size);
+    // The cells keep their size in pixels.
+    if (size.ws_row > 0 && size.ws_col > 0) {
+        size.ws_xpixel = static_cast<unsigned short>(size.ws_xpixel / size.ws_col * columns);
+        size.ws_ypixel = static_cast<unsigned short>(size.ws_ypixel / size.ws_row * rows);
+    }
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    // The kernel tells the foreground process group of a controlling terminal; another
+    // process is told here.
+    ioctl(master_, TIOCSWINSZ, &size);
+    if (!controllingTerminal_) kill(pid_, SIGWINCH);
+}
+
 bool PtyProcess::waitForOutput(std::string_view text, std::size_t from, Millis limit) {
     const auto deadline = Clock::now() + limit;
     while (output_.find(text, from) == std::string::npos) {
@@ -241,6 +294,32 @@ void PtyProcess::hangUp() {
 
 void PtyProcess::stallOutput(bool stalled) {
     if (slave_ >= 0 && master_ >= 0) tcflow(slave_, stalled ? TCOOFF : TCOON);
+}
+
+void PtyProcess::fillOutput() {
+    const int flags = fcntl(slave_, F_GETFL);
+    fcntl(slave_, F_SETFL, flags | O_NONBLOCK);
+    const std::string filler(4096, ' ');
+    // The kernel moves output on to the reading side in the background, which makes room
+    // again: full means no room for a while.
+    for (int refused = 0; refused < 10;) {
+        if (write(slave_, filler.data(), filler.size()) > 0) {
+            refused = 0;
+        } else {
+            ++refused;
+            poll(nullptr, 0, 5);
+        }
+    }
+    fcntl(slave_, F_SETFL, flags);
+}
+
+bool PtyProcess::waitEndedUnread(Millis limit) {
+    const auto deadline = Clock::now() + limit;
+    while (running()) {
+        if (Clock::now() >= deadline) return false;
+        poll(nullptr, 0, 5);
+    }
+    return true;
 }
 
 bool PtyProcess::running() {
@@ -296,6 +375,27 @@ char PtyProcess::state() const {
 bool PtyProcess::waitSleeping(Millis limit) {
     const auto deadline = Clock::now() + limit;
     while (state() != 'S') {
+        if (Clock::now() >= deadline) return false;
+        readFor(Millis(2));
+    }
+    return true;
+}
+
+long PtyProcess::bytesRead() const {
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::string name;
+    long value = 0;
+    while (io >> name >> value) {
+        if (name == "rchar:") return value;
+    }
+    return -1;
+}
+
+bool PtyProcess::typeAndWaitTaken(std::string_view bytes, Millis limit) {
+    const auto deadline = Clock::now() + limit;
+    const long before = bytesRead();
+    type(bytes);
+    while (bytesRead() < before + static_cast<long>(bytes.size()) || state() != 'S') {
         if (Clock::now() >= deadline) return false;
         readFor(Millis(2));
     }

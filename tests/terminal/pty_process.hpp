@@ -1,5 +1,6 @@
 #pragma once
-// A process running on a pseudo terminal of 80 x 25 cells: what it writes, how it ends.
+// A process running on a pseudo terminal (of 80 x 25 cells unless asked): what it writes, how it
+// ends.
 #include <sys/types.h>
 
 #include <chrono>
@@ -33,6 +34,13 @@ struct PtyOptions {
     std::chrono::milliseconds delay{0};
     // A terminal slow to answer: its answers come this much later again.
     std::chrono::milliseconds answerDelay{0};
+    int rows = 25;
+    int columns = 80;
+    // Takes the window size requests the process writes (CSI 8 ; rows ; columns t), as a
+    // terminal that allows them does; others ignore them.
+    bool honourSizeRequests = false;
+    // How long the window takes to change size, as a terminal's round trip to its display.
+    std::chrono::milliseconds resizeTime{0};
 };
 
 using Millis = std::chrono::milliseconds;
@@ -67,6 +75,11 @@ class PtyProcess {
     void hangUp();
     // Stops or restarts the terminal's output, as a link that takes no more data does.
     void stallOutput(bool stalled);
+    // Fills what the terminal holds of output not yet read, as a frozen link does: the process
+    // can write no more until the output is read (waitExit reads it).
+    void fillOutput();
+    // True once the process has ended, its output left unread.
+    bool waitEndedUnread(Millis limit = Millis(10000));
     // The wait status once the process has ended, with all of its output read; nothing when it
     // still runs at the deadline.
     std::optional<int> waitExit(Millis limit = Millis(10000));
@@ -74,10 +87,15 @@ class PtyProcess {
     bool waitStopped(Millis limit = Millis(10000));
     // True once the process sleeps in a system call (after it was continued, say).
     bool waitSleeping(Millis limit = Millis(10000));
+    // Types bytes at the terminal; true once the process has read them and sleeps again.
+    bool typeAndWaitTaken(std::string_view bytes, Millis limit = Millis(10000));
     // True while the process has not ended.
     bool running();
     // CPU time the process has used so far, user and system.
     double cpuSeconds() const;
+    // The terminal's size in cells, rows then columns, and a new one (as a user's resize).
+    std::pair<int, int> size() const;
+    void resize(int rows, int columns);
 
   private:
     void start(const std::function<void()>& body, const PtyOptions& options);
@@ -85,9 +103,13 @@ class PtyProcess {
     void send(std::string_view bytes, Millis delay);
     // Writes the bytes whose delay is over.
     void deliver();
-    // Reads what is waiting, for at most timeout; answers the device-attribute query.
+    // Reads what is waiting, for at most timeout; answers the device-attribute query and, when
+    // asked to, takes size requests.
     void readFor(Millis timeout);
+    void takeSizeRequests();
     char state() const;
+    // The bytes the process has read so far, from any descriptor.
+    long bytesRead() const;
 
     int master_ = -1;
     int slave_ = -1;  // kept open to stall the output and read the modes
@@ -100,6 +122,10 @@ class PtyProcess {
     Millis answerDelay_{0};
     // Bytes on their way to the process, each with when it arrives.
     std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> inFlight_;
+    bool honourSizeRequests_ = false;
+    std::chrono::milliseconds resizeTime_{0};
+    bool controllingTerminal_ = true;
+    std::size_t sizeRequestsTaken_ = 0;  // by position in the output
 };
 
 // The last setting of each DEC private mode (CSI ? n h / CSI ? n l) in a terminal's input.

@@ -80,8 +80,44 @@ TEST_P(EndingSignal, EndsTheProgramWhenBlockedAtStart) {
     expectRestored(p->output());
 }
 
+// Every signal whose default action ends the program, the real-time ones aside.
 INSTANTIATE_TEST_SUITE_P(Terminal, EndingSignal,
-                         testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV), signalName);
+                         testing::Values(SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV, SIGPIPE,
+                                         SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                         SIGPROF, SIGPOLL, SIGPWR, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+                                         SIGSYS, SIGTRAP),
+                         signalName);
+
+// Output stopped (Ctrl+S, or TCOOFF from another program) when the program ends: the reset is
+// not lost, it is there once the output goes again.
+struct StoppedOutputCase {
+    const char* name;
+    std::string_view keys;  // typed at the menu, or
+    int signal;             // sent
+};
+
+void PrintTo(const StoppedOutputCase& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class StoppedOutput : public testing::TestWithParam<StoppedOutputCase> {};
+
+TEST_P(StoppedOutput, StillGetsTheReset) {
+    auto p = startAtMenu({});
+    ASSERT_TRUE(p->waitSleeping()) << "still drawing the menu";
+    p->stallOutput(true);
+    p->type(GetParam().keys);
+    if (GetParam().signal != 0) p->signal(GetParam().signal);
+    const auto status = p->waitExit();
+    EXPECT_TRUE(status) << "the program did not end";
+    expectRestored(p->output());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminal, StoppedOutput,
+    testing::Values(StoppedOutputCase{"Quit", "9", 0}, StoppedOutputCase{"Break", "\003", 0},
+                    StoppedOutputCase{"Term", "", SIGTERM}, StoppedOutputCase{"Alrm", "", SIGALRM}),
+    [](const testing::TestParamInfo<StoppedOutputCase>& way) { return way.param.name; });
 
 TEST(Suspension, RestoresAndResumesWhenInputIsReadOnly) {
     PtyOptions options;
@@ -145,6 +181,16 @@ TEST(EndingSignalWithStalledOutput, StillEndsTheProgram) {
     p->signal(SIGTERM);
     const auto status = p->waitExit();
     EXPECT_TRUE(endedBy(status, SIGTERM)) << describeStatus(status);
+}
+
+// The same for a terminal whose link is frozen with its buffers full: the reset waits a short
+// time only.
+TEST(EndingSignalWithFullOutput, StillEndsTheProgram) {
+    auto p = startAtMenu({});
+    p->fillOutput();
+    p->signal(SIGTERM);
+    EXPECT_TRUE(p->waitEndedUnread()) << "the program still waits for its terminal";
+    EXPECT_TRUE(endedBy(p->waitExit(), SIGTERM));
 }
 
 // Without an alternate screen the program's screen is cleared on the way out, as the end of the
