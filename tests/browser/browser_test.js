@@ -282,8 +282,12 @@ async function main() {
     await page.mouse.move(2, 2);  // off the canvas: no pointer cell in the picture
     await expectCanvas(page, expected.pages, "option 1 chosen by a click");
 
-    // A reload starts the program again.
+    // A reload plays the run again from the address, to the same screen; the page's own
+    // address starts the program afresh.
     await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => document.body.dataset.state === "running", { timeout: 20000 });
+    await expectCanvas(page, expected.pages, "option 1 again after a reload");
+    await page.goto(url, { waitUntil: "load" });
     await page.waitForFunction(() => document.body.dataset.state === "running", { timeout: 20000 });
     await expectCanvas(page, expected.menu, "menu after a reload");
 
@@ -329,7 +333,7 @@ async function main() {
     }
 
     // Start again: the menu once more; then option 9 ends the program the same way.
-    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#restart")]);
+    await page.click("#restart");
     await page.waitForFunction(() => document.body.dataset.state === "running", { timeout: 20000 });
     await expectCanvas(page, expected.menu, "menu after Start again");
 

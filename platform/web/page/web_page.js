@@ -5,7 +5,8 @@
 (function () {
   const textWidth = 640;  // the text screen's image; the graphics screen's is half as wide
   const textHeight = 400;
-  const kinds = { key: 1, character: 2, move: 3, press: 4, release: 5, leave: 6 };
+  const kinds = { key: 1, character: 2, move: 3, press: 4, release: 5, leave: 6, picture: 7,
+                  restart: 8 };
   const modifierBits = { Shift: 1, Control: 2, Alt: 4, Meta: 8, AltGraph: 16, NumLock: 32 };
   const beepHz = 800;
   const beepSeconds = 0.2;
@@ -73,18 +74,19 @@
   const modifierKeys = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
                                 "NumLock", "ScrollLock", "OS", "Fn"]);
 
+  // The audio service runs only while a beep sounds: a running context keeps the browser busy.
+  let tones = 0;
   function startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    if (!audio) {
-      audio = new Context();
-    } else if (audio.state === "suspended") {
-      audio.resume();
-    }
+    if (!Context || audio) return;
+    audio = new Context();
+    audio.addEventListener("statechange", () => { window.voltkitBeeps.audio = audio.state; });
+    if (tones === 0) audio.suspend();
   }
 
   window.addEventListener("keydown", (event) => {
-    if (!running || !ours(event.target)) return;
+    // F11 is the browser's full screen.
+    if (!running || !ours(event.target) || event.key === "F11") return;
     startAudio();
     // Keys of on-screen keyboards and input methods come as text, through the input below.
     if (event.isComposing || event.key === "Unidentified" || event.key === "Process" ||
@@ -186,7 +188,15 @@
     }, { once: true });
   }
   watchRatio();
-  restart.addEventListener("click", () => window.location.reload());
+  // The program starts again in this page: nothing is loaded.
+  restart.addEventListener("click", () => {
+    notice.hidden = true;
+    running = true;
+    queue.length = 0;
+    setState("running");
+    canvas.focus({ preventScroll: true });
+    page.request(kinds.restart);
+  });
 
   function showNotice(text) {
     running = false;
@@ -218,12 +228,16 @@
         if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
       });
     },
-    present(rgba, width, height, arrow) {
+    // rgba: the patch at x, y that changed.
+    present(rgba, width, height, x, y, patchWidth, patchHeight, arrow) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
       }
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      if (patchWidth > 0 && patchHeight > 0) {
+        context.putImageData(new ImageData(new Uint8ClampedArray(rgba), patchWidth, patchHeight),
+                             x, y);
+      }
       canvas.classList.toggle("arrow", arrow);
       if (document.body.dataset.state === "loading") {
         setState("running");
@@ -231,11 +245,18 @@
         canvas.focus({ preventScroll: true });
       }
     },
+    // A request the page makes of the program, also once it has ended.
+    request(kind) {
+      queue.push({ kind, values: [0, 0, 0] });
+      if (wake) wake();
+    },
     beep() {
       window.voltkitBeeps.asked += 1;
       // Silent until the page has had a key or a click: browsers start sound only then.
-      if (!audio || audio.state !== "running") return;
+      if (!audio || audio.state === "closed") return;
       window.voltkitBeeps.sounded += 1;
+      tones += 1;
+      if (audio.state !== "running") audio.resume();
       const start = audio.currentTime;
       const end = start + beepSeconds;
       const tone = audio.createOscillator();
@@ -247,6 +268,10 @@
       level.gain.setValueAtTime(0.1, end - beepRampSeconds);
       level.gain.linearRampToValueAtTime(0, end);
       tone.connect(level).connect(audio.destination);
+      tone.addEventListener("ended", () => {
+        tones -= 1;
+        if (tones === 0) audio.suspend();
+      });
       tone.start(start);
       tone.stop(end);
     },
@@ -262,7 +287,7 @@
   };
 
   window.voltkitWaits = 0;
-  window.voltkitBeeps = { asked: 0, sounded: 0 };
+  window.voltkitBeeps = { asked: 0, sounded: 0, audio: "none" };
   layout();
   clearKeyboard();
   window.Module = {
