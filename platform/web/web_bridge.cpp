@@ -27,7 +27,8 @@ EM_JS(void, vkWebPresent,
 EM_JS(void, vkWebPicture, (const void* rgba, int width, int height),
       { Module.page.picture(HEAPU8.slice(rgba, rgba + width * height * 4), width, height); });
 
-EM_ASYNC_JS(void, vkWebYield, (), { await new Promise((resolve) = > setTimeout(resolve, 0)); });
+EM_ASYNC_JS(void, vkWebYield, (),
+            { await new Promise(function(resolve) { setTimeout(resolve, 0); }); });
 
 EM_JS(int, vkWebLinkScriptSize, (), { return lengthBytesUTF8(Module.page.linkScript()) + 1; });
 EM_JS(void, vkWebLinkScript, (char* text, int size),

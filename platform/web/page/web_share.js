@@ -73,6 +73,8 @@
     setAddress(pageAddress() + (canLink && text ? prefix + encodeURIComponent(text) : ""));
     showLinkable();
   };
+  // Another link to this page, typed or pasted into the address bar: the page plays it.
+  window.addEventListener("hashchange", () => window.location.reload());
   const ended = page.ended;
   page.ended = (exitStatus) => {
     ended(exitStatus);
