@@ -44,7 +44,13 @@ async function expectScreen(page, expected, what) {
   return actual;
 }
 
-const hashOf = (page) => page.evaluate(() => window.location.hash);
+// The address's fragment once it is `expected` (the page may make it a moment after a wait),
+// or as it stands after a while.
+async function hashOf(page, expected = "") {
+  await page.waitForFunction((want) => window.location.hash === want, { timeout: 2000 }, expected)
+    .catch(() => {});
+  return page.evaluate(() => window.location.hash);
+}
 
 async function typeKeys(page, keys) {
   for (const key of keys) {
@@ -88,8 +94,9 @@ async function links(browser, url, messages) {
     await page.goto(linkTo(url, script), { waitUntil: "load" });
     await tools.started(page);
     await expectScreen(page, reference(what, script), `the link to ${what}`);
-    if (await hashOf(page) !== "#keys=" + encodeURIComponent(script)) {
-      fail(`the link to ${what} leaves the address ${await hashOf(page)}`);
+    const hash = await hashOf(page, "#keys=" + encodeURIComponent(script));
+    if (hash !== "#keys=" + encodeURIComponent(script)) {
+      fail(`the link to ${what} leaves the address ${hash}`);
     }
   }
 
@@ -137,7 +144,7 @@ async function address(browser, url, messages) {
   for (const [keys, script] of steps) {
     await typeKeys(page, keys);
     await tools.settled(page);
-    const hash = await hashOf(page);
+    const hash = await hashOf(page, "#keys=" + encodeURIComponent(script));
     if (hash !== "#keys=" + encodeURIComponent(script)) {
       fail(`after ${keys.join(" ")} the address holds ${hash}, not the script ${JSON.stringify(script)}`);
     }
@@ -168,7 +175,7 @@ async function address(browser, url, messages) {
   const long = "{Left}".repeat(1365);  // 8,190 characters the menu ignores
   await page.goto(linkTo(url, long), { waitUntil: "load" });
   await tools.started(page);
-  if (await hashOf(page) !== "#keys=" + encodeURIComponent(long)) {
+  if (await hashOf(page, "#keys=" + encodeURIComponent(long)) !== "#keys=" + encodeURIComponent(long)) {
     fail("a link of 8,190 characters is not kept in the address");
   }
   await typeKeys(page, ["ArrowLeft"]);

@@ -189,7 +189,12 @@
   }
   watchRatio();
   // The program starts again in this page: nothing is loaded.
+  let aborted = false;  // the runtime has stopped for good: only a reload starts it again
   restart.addEventListener("click", () => {
+    if (aborted) {
+      window.location.reload();
+      return;
+    }
     notice.hidden = true;
     running = true;
     queue.length = 0;
@@ -295,6 +300,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => {
+      aborted = true;
       setState("failed");
       showNotice("The program stopped: " + what);
     },
