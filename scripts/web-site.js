@@ -119,7 +119,7 @@ html = html.replace(/<script src="([^"]+)"><\/script>/g, (_, name) => {
   return element;
 });
 const policy = `default-src 'none'; script-src ${scriptHashes.join(" ")} 'wasm-unsafe-eval'; ` +
-               `style-src ${styleHashes.join(" ")}; img-src blob:; base-uri 'none'; ` +
+               `style-src ${styleHashes.join(" ")}; base-uri 'none'; ` +
                `form-action 'none'`;
 const policyPattern = /(<meta http-equiv="Content-Security-Policy" content=")[^"]*(">)/;
 if (!policyPattern.test(html)) fail("index.html has no Content-Security-Policy");

@@ -1,5 +1,4 @@
 // The page's links, pictures, offline use, installability and safety, in headless Chromium.
-// Prints the processor time the page takes at the menu before and after a key.
 // Usage: node share_test.js SITE_DIR SINGLE_FILE NATIVE_BUILD_DIR WORK_DIR
 // Chromium: $VOLTKIT_CHROMIUM, else chromium on PATH. Exits 77 when there is none.
 "use strict";
@@ -335,27 +334,16 @@ async function idle(browser, url, messages) {
   });
   await page.goto(url, { waitUntil: "load" });
   await tools.started(page);
-  const pid = browser.process().pid;
-  const measure = async () => {
-    const start = tools.processTreeCpuMs(pid);
-    await pause(10000);
-    return tools.processTreeCpuMs(pid) - start;
-  };
-  await pause(2000);  // the browser's own start-up work
-  const beforeKey = await measure();
   // Keys, one of them refused with a beep, and back to the menu: the sound starts, then the
   // audio service sleeps.
   await typeKeys(page, ["2", "ArrowUp", "1", "2", "Enter", "2", "Enter", "x"]);
   await tools.settled(page);
   const beeps = await page.evaluate(() => window.voltkitBeeps);
   if (beeps.sounded !== 1) fail(`the refused key sounded ${beeps.sounded} beeps, not 1`);
+  // The beep lasts 0.2 s. (bench/web_idle_bench.js measures the processor time this saves.)
   await pause(1000);
-  const afterKey = await measure();
   const audio = await page.evaluate(() => window.voltkitBeeps.audio);
   if (audio !== "suspended") fail(`the audio service is "${audio}" with no beep sounding`);
-  console.log(`processor time of all browser processes over 10 s at the menu: ` +
-              `${beforeKey.toFixed(0)} ms before any key, ${afterKey.toFixed(0)} ms after a key ` +
-              `(${(afterKey / Math.max(beforeKey, 1)).toFixed(2)}x)`);
 
   // The blinking cursor of an entry: each redraw is its cell alone.
   await typeKeys(page, ["2"]);
