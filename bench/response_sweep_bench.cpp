@@ -25,7 +25,7 @@ void sweepWithDrawing(benchmark::State& state) {
         float pointCounter = 0;
         points = 0;
         const vk::ResponsePeak peak =
-            vk::sweepResponse(circuit, pi, pointCounter, [&](float x, std::int32_t y) {
+            vk::sweepResponse(circuit, pointCounter, [&](float x, std::int32_t y) {
                 std::string command = "M";
                 command += vk::numberToText(x);
                 command += ',';

@@ -126,7 +126,7 @@ void runResponsePlot(OptionContext& context, PlotQuantities& quantities) {
     const RlcCircuit circuit = makeRlcCircuit(inductanceH, capacitanceF, resistanceOhm, pi);
     drawAxesAndLabels(screen, circuit);
     const ResponsePeak peak = sweepResponse(
-        circuit, pi, quantities.pointCounter,
+        circuit, quantities.pointCounter,
         [&screen](float x, std::int32_t y) { screen.drawString(pointCommand(x, y)); });
     printPeakLabels(screen, circuit, peak);
     context.waiter.waitKeyOrClick();

@@ -18,7 +18,7 @@ using PointSink = std::function<void(float x, std::int32_t y)>;
 
 // Sweeps while f <= 2 f0 in steps of span / 320, every value stored as a 32-bit real, and hands
 // each point to drawPoint. pointCounter is the program-wide counter x and is advanced per point.
-ResponsePeak sweepResponse(const RlcCircuit& circuit, float pi, float& pointCounter,
+ResponsePeak sweepResponse(const RlcCircuit& circuit, float& pointCounter,
                            const PointSink& drawPoint);
 
 }  // namespace vk

@@ -3,15 +3,22 @@
 namespace vk {
 namespace {
 
+// The constants of the sweep's formulas, made once rather than at every point.
+const Wide one{1};
+const Wide two{2};
+const Wide half{0.5};
+
 // (a^2 + b^2)^0.5, with the powers of the number model.
 Wide magnitude(Wide a, Wide b) {
-    return power(power(a, 2) + power(b, 2), 0.5);
+    return power(power(a, two) + power(b, two), half);
 }
 
 }  // namespace
 
 Wide decibels(Wide ratio) {
-    return divide(Wide{20} * naturalLog(ratio), naturalLog(10));
+    // The same value at every call: taken once, not again at every point of the sweep.
+    static const Wide naturalLogOf10 = naturalLog(10);
+    return divide(Wide{20} * naturalLog(ratio), naturalLogOf10);
 }
 
 RlcCircuit makeRlcCircuit(float inductanceH, float capacitanceF, float resistanceOhm, float pi) {
@@ -20,6 +27,7 @@ RlcCircuit makeRlcCircuit(float inductanceH, float capacitanceF, float resistanc
     circuit.capacitanceF = capacitanceF;
     circuit.resistanceOhm = resistanceOhm;
     const Wide twoPi = Wide{2} * pi;
+    circuit.twoPi = twoPi;
     circuit.resonanceHz = toSingle(divide(1, twoPi * power(Wide{inductanceH} * capacitanceF, 0.5)));
     circuit.reactanceAtResonanceOhm = toSingle(twoPi * circuit.resonanceHz * inductanceH);
     circuit.q = toSingle(divide(1, resistanceOhm) * circuit.reactanceAtResonanceOhm);
@@ -28,14 +36,14 @@ RlcCircuit makeRlcCircuit(float inductanceH, float capacitanceF, float resistanc
     return circuit;
 }
 
-float outputRatio(const RlcCircuit& circuit, float frequencyHz, float pi) {
-    const Wide twoPi = Wide{2} * pi;
-    const float capacitiveOhm = toSingle(divide(1, twoPi * frequencyHz * circuit.capacitanceF));
+float outputRatio(const RlcCircuit& circuit, float frequencyHz) {
+    const Wide twoPi = circuit.twoPi;
+    const float capacitiveOhm = toSingle(divide(one, twoPi * frequencyHz * circuit.capacitanceF));
     const float inductiveOhm = toSingle(twoPi * frequencyHz * circuit.inductanceH);
     const float reactanceOhm = toSingle(Wide{capacitiveOhm} - inductiveOhm);
     const float impedanceOhm = toSingle(magnitude(reactanceOhm, circuit.resistanceOhm));
     const float branchOhm = toSingle(magnitude(inductiveOhm, circuit.resistanceOhm));
-    return toSingle(divide(1, impedanceOhm) * branchOhm);
+    return toSingle(divide(one, impedanceOhm) * branchOhm);
 }
 
 }  // namespace vk

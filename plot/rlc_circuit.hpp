@@ -13,6 +13,7 @@ struct RlcCircuit {
     float q = 0;                        // XL0 / R
     float topDb = 0;                    // the level at the top edge of the plot
     float spanHz = 0;                   // 2 f0 - f0 / 2
+    Wide twoPi = 0;                     // 2 pi in the wide format, as every formula takes it
 };
 
 // The circuit values in their order: f0, XL0, Q, top, span. Faults on a negative product L*C,
@@ -23,6 +24,6 @@ RlcCircuit makeRlcCircuit(float inductanceH, float capacitanceF, float resistanc
 Wide decibels(Wide ratio);
 
 // The output over the input voltage at one frequency (the inductor branch over the whole circuit).
-float outputRatio(const RlcCircuit& circuit, float frequencyHz, float pi);
+float outputRatio(const RlcCircuit& circuit, float frequencyHz);
 
 }  // namespace vk

@@ -5,8 +5,7 @@
 # a disk), and the scripted driver for Node, build-web/voltkit-script.js.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/install-deps.sh --web
+scripts/install-deps.sh web-build
 jobs=${VOLTKIT_JOBS:-$(nproc)}
 
 # Emscripten's optimiser runs under Node and needs Debian's acorn module.
@@ -27,4 +26,4 @@ cp build-web/wasm/voltkit-script.js build-web/wasm/voltkit-script.wasm build-web
 # The icons show the menu as the program draws it.
 build-web/host/voltkit-script --png build-web/host/icon-screen </dev/null >/dev/null
 node scripts/web-site.js build-web/site build-web/host/icon-screen-end.png build-web/voltkit.html
-echo "build-web/site is ready: python3 -m http.server -d build-web/site"
+echo "build-web/site is ready: scripts/serve-web.sh serves it"

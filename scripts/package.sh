@@ -8,7 +8,7 @@ if ! command -v dpkg >/dev/null 2>&1; then
   echo "skipped: the Debian package needs a Debian system (dpkg is not installed)"
   exit 77
 fi
-scripts/install-deps.sh
+scripts/install-deps.sh test
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # The dates in the changelog and man pages are those of the last commit, so that building the

@@ -2,7 +2,7 @@
 # Builds VOLT_KIT and starts it in this terminal, or with --window in a window of its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh run
 # The first build shows its progress; later ones stay quiet unless they fail.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

@@ -13,7 +13,7 @@ native=$(cd "${1:?usage: test-web.sh NATIVE_BUILD_DIR}" && pwd)
 random_scripts=${VOLTKIT_WEB_RANDOM_SCRIPTS:-300}
 jobs=${VOLTKIT_JOBS:-$(nproc)}
 
-if ! scripts/install-deps.sh --web; then
+if ! scripts/install-deps.sh web-test; then
   echo "SKIP: the browser tools (emscripten, node-acorn, chromium, npm) cannot be installed here"
   exit 77
 fi

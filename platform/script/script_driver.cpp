@@ -43,8 +43,10 @@ std::chrono::milliseconds watchdogLimit(double timeoutSeconds) {
     return std::chrono::milliseconds(static_cast<long long>((2 * timeoutSeconds + 5) * 1000));
 }
 
-[[noreturn]] void stoppedResponding() {
-    report("the program stopped responding");
+// Runs in a signal handler: only write() and _Exit().
+[[noreturn]] void stoppedResponding(void*) {
+    constexpr std::string_view message = "voltkit-script: the program stopped responding\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, message.data(), message.size());
     std::_Exit(exitTimeout);
 }
 

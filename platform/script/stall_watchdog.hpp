@@ -1,17 +1,17 @@
 #pragma once
-// A watch on the program's thread from a thread of its own: it fires when the program has taken
-// no input for a given time, which the scripted devices cannot see when the program stops
-// calling them at all. The time is the processor time of the thread that makes the watchdog
-// (the program's), so a loaded machine that keeps that thread from running is no stall. Time
-// the driver spends on its own reading and writing does not count. Without threads (a
-// WebAssembly build without them) it watches nothing.
+// A watch on the program's thread: it fires when the program has taken no input for a given time,
+// which the scripted devices cannot see when the program stops calling them at all. The time is
+// the processor time of the thread that makes the watchdog (the program's), so a loaded machine
+// that keeps that thread from running is no stall. Time the driver spends on its own reading and
+// writing does not count. The watch is a timer on that thread's processor clock whose signal is
+// taken on the thread itself, so no second thread has to be started and joined for every run.
+// Where there is no such timer (a WebAssembly build) it watches nothing.
+#include <signal.h>
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <functional>
-#include <mutex>
-#include <thread>
 
 #include "platform/script/thread_running_time.hpp"
 
@@ -19,10 +19,12 @@ namespace vk {
 
 class StallWatchdog {
   public:
-    using Fire = std::function<void()>;
+    // Runs in a signal handler on the watched thread, at most once: it may only do what a signal
+    // handler may (set an atomic flag, write(), _Exit()).
+    using Fire = void (*)(void* context);
 
-    // `fire` runs on the watchdog's thread, at most once.
-    StallWatchdog(std::chrono::milliseconds limit, Fire fire);
+    // Watches the calling thread; it must also be the thread that destroys the watchdog.
+    StallWatchdog(std::chrono::milliseconds limit, Fire fire, void* context = nullptr);
     ~StallWatchdog();
     StallWatchdog(const StallWatchdog&) = delete;
     StallWatchdog& operator=(const StallWatchdog&) = delete;
@@ -44,19 +46,18 @@ class StallWatchdog {
     };
 
   private:
-    void watch();
+    static void onTick(int signal, siginfo_t* info, void* unused);
+    void check();
 
-    const std::chrono::milliseconds limit_;
-    Fire fire_;
-    // Read for a note on the watched thread, exactly on the watchdog's own: a note is never
-    // behind, so the stall is never taken for longer than it is.
+    const std::int64_t limitNs_;
+    const Fire fire_;
+    void* const context_;
     ThreadRunningTime runningTime_;
     std::atomic<std::int64_t> lastProgressNs_;
     std::atomic<int> holds_{0};
-    std::mutex mutex_;
-    std::condition_variable doneChanged_;
-    bool done_ = false;
-    std::thread thread_;
+    std::atomic<bool> fired_{false};
+    bool armed_ = false;
+    timer_t timer_{};
 };
 
 }  // namespace vk

@@ -12,6 +12,7 @@
 
 #include "app/command_line.hpp"
 #include "support/case_name.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace vk {
 namespace {
@@ -29,11 +30,11 @@ std::string slurp(const std::string& path) {
 }
 
 ProgramRun runExecutable(const std::string& path, const std::string& argument) {
-    const std::string base = ::testing::TempDir() + "voltkit_cli_" + std::to_string(getpid());
-    const std::string command =
-        path + " " + argument + " </dev/null >" + base + ".out 2>" + base + ".err";
+    const test::ScratchFolder folder;
+    const std::string out = folder.file("out"), err = folder.file("err");
+    const std::string command = path + " " + argument + " </dev/null >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(base + ".out"), slurp(base + ".err")};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
 
 struct Case {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scratch_folder.hpp"
+
 namespace vk {
 namespace {
 
@@ -91,7 +93,9 @@ TEST(FormatFree, NonFiniteValuesFault) {
 }
 
 // The terminal platform sets LC_ALL from the environment; a locale whose decimal point is not
-// "." (here one of two bytes) must not reach the digits.
+// "." (here one of two bytes) must not reach the digits. Where no such locale is installed,
+// localedef makes one from the system's locale sources (Debian's locales) in a folder of the
+// test's own.
 TEST(FormatFree, IgnoresTheLocalesDecimalPoint) {
     const char* chosen = nullptr;
     for (const char* name : {"ps_AF.UTF-8", "fa_IR.UTF-8"}) {
@@ -100,10 +104,22 @@ TEST(FormatFree, IgnoresTheLocalesDecimalPoint) {
             break;
         }
     }
-    if (chosen == nullptr) GTEST_SKIP() << "no locale with a two-byte decimal point installed";
+    const test::ScratchFolder folder;
+    if (chosen == nullptr) {
+        const std::string made = folder.file("ps_AF.UTF-8");
+        const std::string command = "localedef -i ps_AF -f UTF-8 " + made + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) == 0) {
+            setenv("LOCPATH", folder.path().c_str(), 1);
+            if (std::setlocale(LC_ALL, "ps_AF.UTF-8") != nullptr) chosen = "ps_AF.UTF-8, made here";
+        }
+    }
+    if (chosen == nullptr)
+        GTEST_SKIP() << "no locale with a two-byte decimal point, and localedef cannot make "
+                        "ps_AF.UTF-8 (it needs Debian's locales package)";
     const std::string free = formatFree(1234.5f);
     const std::string picture = layoutPicture("###.##", 3.14159f);
     std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
     EXPECT_EQ(free, " 1234.5") << chosen;
     EXPECT_EQ(picture, "  3.14") << chosen;
 }

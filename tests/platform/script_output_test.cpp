@@ -15,6 +15,7 @@
 
 #include "platform/script/script_runner.hpp"
 #include "platform/script/script_shot.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace vk {
 namespace {
@@ -90,11 +91,8 @@ struct DriverRun {
 // of the standard streams and so replace them.
 DriverRun runDriver(const std::string& arguments, const std::string& script,
                     const std::string& redirections = "") {
-    // Tests run in parallel processes: each run has files of its own.
-    static int runs = 0;
-    const std::string base = ::testing::TempDir() + "voltkit_script_" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                             std::to_string(++runs);
+    const test::ScratchFolder folder;
+    const std::string base = folder.file("run");
     { std::ofstream(base + ".keys", std::ios::binary) << script; }
     const std::string command = std::string(VOLTKIT_BINARY_DIR) + "/voltkit-script " + arguments +
                                 " <" + base + ".keys >" + base + ".out 2>" + base + ".err " +
@@ -131,7 +129,8 @@ TEST(VoltkitScript, ReportsTheProgramsOwnStatusInTheOutput) {
 }
 
 TEST(VoltkitScript, KeysFromAFileAndWithoutAPointer) {
-    const std::string keys = ::testing::TempDir() + "voltkit_script_keys_from_a_file.txt";
+    const test::ScratchFolder folder;
+    const std::string keys = folder.file("keys.txt");
     std::ofstream(keys) << "{Click 13 1}{Shot a}9";
     const DriverRun run = runDriver("--no-pointer --keys " + keys, "ignored");
     EXPECT_EQ(run.status, 0);
@@ -163,9 +162,8 @@ TEST(VoltkitScript, RefusesBadOptionsAndScriptsWithStatusTwo) {
 }
 
 TEST(VoltkitScript, WritesAPngForEveryShot) {
-    const std::string prefix = ::testing::TempDir() + "voltkit_script_png";
-    for (const char* name : {"-g.png", "-menu.png", "-end.png"})
-        std::remove((prefix + name).c_str());
+    const test::ScratchFolder folder;
+    const std::string prefix = folder.file("shot");
     const DriverRun run = runDriver("--png " + prefix, "{Shot menu}81\n1\n1e38\n{Shot g}");
     EXPECT_EQ(run.status, 0) << run.err;
     // The PNG signature, then the IHDR chunk's width and height.
@@ -208,7 +206,8 @@ TEST(VoltkitScript, ABadPlaceInTheScriptEndsThePlayThereWithStatusTwo) {
 
 // The peak resident size in KiB of voltkit-script playing `script`, its output thrown away.
 long peakKib(const std::string& script) {
-    const std::string keys = ::testing::TempDir() + "voltkit_script_peak.keys";
+    const test::ScratchFolder folder;
+    const std::string keys = folder.file("peak.keys");
     { std::ofstream(keys, std::ios::binary) << script; }
     const pid_t child = fork();
     if (child == 0) {

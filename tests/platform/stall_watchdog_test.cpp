@@ -16,7 +16,9 @@ using namespace std::chrono_literals;
 
 // Watches the thread that makes it, as the driver watches the program's.
 struct Watched {
-    explicit Watched(std::chrono::milliseconds limit) : watchdog(limit, [this] { fired = true; }) {}
+    explicit Watched(std::chrono::milliseconds limit) : watchdog(limit, fire, &fired) {}
+
+    static void fire(void* flag) { static_cast<std::atomic<bool>*>(flag)->store(true); }
 
     // Runs on, without taking input, until the watchdog fires or `patience` has passed.
     bool firesWithin(std::chrono::milliseconds patience) const {

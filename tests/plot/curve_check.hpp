@@ -21,7 +21,7 @@ inline std::vector<PixelPosition> plottedPoints(float inductanceMh, float capaci
                        toSingle(divide(capacitanceUf, 1000000)), resistanceOhm, pi);
     std::vector<PixelPosition> points;
     float counter = 0;
-    sweepResponse(circuit, pi, counter, [&points](float x, std::int32_t y) {
+    sweepResponse(circuit, counter, [&points](float x, std::int32_t y) {
         points.push_back({static_cast<int>(x), y});
     });
     return points;

@@ -42,16 +42,33 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ "$(field Package)" == voltkit ]] || fail "Package: $(field Package)"
 [[ "$(field Version)" == "$version" ]] || fail "Version: $(field Version), not $version"
 depends=$(field Depends)
-needed=(libc6 libstdc++6 libncursesw6 libpng16-16)
-[[ $with_window == yes ]] && needed+=(libsdl2-2.0-0)
-for package in "${needed[@]}"; do
-  [[ ", $depends," == *", $package "* ]] || fail "Depends lacks $package: $depends"
+# Depends names the package of every shared library a packaged program loads, and no other.
+# ldconfig is in sbin, which a user's PATH may lack.
+ldconfig=$(PATH="$PATH:/usr/sbin:/sbin" command -v ldconfig) ||
+  { echo "FAIL: ldconfig is not installed"; exit 1; }
+programs=(voltkit voltkit-script)
+[[ $with_window == yes ]] && programs+=(voltkit-window)
+needed=()
+for program in "${programs[@]}"; do
+  while read -r library; do
+    path=$("$ldconfig" -p | awk -v lib="$library" '$1 == lib { print $NF; exit }')
+    owner=$({ dpkg -S "$path" || dpkg -S "$(readlink -f "$path")"; } 2>/dev/null | head -1 | cut -d: -f1)
+    [[ -n "$owner" ]] && needed+=("$owner")
+  done < <(objdump -p "$build/$program" | awk '$1 == "NEEDED" { print $2 }')
+done
+for package in $(printf '%s\n' "${needed[@]}" | sort -u); do
+  [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
+    fail "Depends lacks $package: $depends"
+done
+for package in $(sed 's/ *([^)]*)//g; s/,/ /g' <<<"$depends"); do
+  printf '%s\n' "${needed[@]}" | grep -qx "$package" || fail "Depends names $package, which no program loads"
 done
 description=$(field Description)
 [[ "$description" == "electronics calculator"*$'\n'" VOLT_KIT is "* ]] ||
   fail "Description: $description"
 
-report=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges')
+# lintian leaves a folder of its own in TMPDIR: it goes with $work.
+report=$(TMPDIR="$work" lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges')
 errors=$(grep -c '^E: ' <<<"$report")
 warnings=$(grep -c '^W: ' <<<"$report")
 [[ $errors -eq 0 ]] || fail "lintian reports $errors errors:"$'\n'"$report"

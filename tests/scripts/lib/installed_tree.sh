@@ -2,6 +2,8 @@
 # Source it, then call check_installed_tree PREFIX VERSION WITH_WINDOW (yes|no); failures are
 # counted in $failures through fail().
 
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+
 # The files an installation must hold, relative to its prefix.
 installed_files() {
   local with_window=$1
@@ -23,7 +25,7 @@ check_installed_tree() {
   done < <(installed_files "$with_window")
   # Nothing lands outside the places a Debian package may use.
   while read -r file; do
-    [[ "$file" =~ ^(bin/voltkit(-window|-script)?|share/man/man1/voltkit[a-z-]*\.1\.gz|share/doc/voltkit/.+|share/applications/voltkit-window\.desktop|share/pixmaps/voltkit-window\.png)$ ]] ||
+    [[ "$file" =~ ^(bin/voltkit(-window|-script)?|share/man/man1/voltkit[a-z-]*\.1\.gz|share/doc/voltkit/.+|share/applications/voltkit-window\.desktop|share/pixmaps/voltkit-window\.png|share/lintian/overrides/voltkit)$ ]] ||
       fail "unexpected file $file"
   done < <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||')
 
@@ -45,6 +47,15 @@ check_installed_tree() {
       [[ "$out" == *"$option"* ]] || fail "man page of $program does not describe $option"
     done
   done
+
+  # The copyright file in Debian's machine-readable form, with the licence of LICENSE word for word.
+  local copyright="$prefix/share/doc/voltkit/copyright" licence
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$copyright" || fail "the copyright file is not in Debian's machine-readable form"
+  licence=$(awk '/^License: Expat$/ { body = ""; next } { body = body $0 "\n" } END { printf "%s", body }' \
+    "$copyright" | sed 's/^ //; s/^\.$//')
+  [[ "$licence" == "$(sed -n '/^Permission/,$p' "$source_dir/LICENSE")" ]] ||
+    fail "the copyright file does not hold LICENSE's terms: $licence"
 
   # The driver plays a script from its installed place.
   out=$(printf '212\n2\n{Shot ohm}' | "$prefix/bin/voltkit-script" 2>&1)
