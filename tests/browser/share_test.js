@@ -235,6 +235,22 @@ async function pictures(browser, url, messages) {
       }
       if (differing) fail(`the picture of ${what} differs from the native one in ${differing} pixels`);
     }
+    // Full screen from the button, and F11 left to the browser.
+    await page.click("#full-screen");
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement,
+                               { timeout: 2000 }).catch(() => {});
+    const full = await page.evaluate(() => [document.fullscreenElement === document.documentElement,
+                                            document.getElementById("full-screen").textContent]);
+    if (!full[0] || full[1] !== "Leave full screen") {
+      fail(`#full-screen: full screen ${full[0]}, the button says "${full[1]}"`);
+    }
+    await page.click("#full-screen");
+    await page.evaluate(() => {
+      window.keptF11 = null;
+      window.addEventListener("keydown", (e) => { window.keptF11 = e.defaultPrevented; });
+    });
+    await page.keyboard.press("F11");
+    if (await page.evaluate(() => window.keptF11) !== false) fail("F11 does not reach the browser");
     // Right-click stays the program's.
     const taken = await page.$eval("#screen", (c) =>
       !c.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, cancelable: true })));
