@@ -35,8 +35,8 @@ EM_JS(void, vkWebLinkScript, (char* text, int size),
       { stringToUTF8(Module.page.linkScript(), text, size); });
 EM_JS(void, vkWebLinkFault, (const char* message),
       { Module.page.linkFault(UTF8ToString(message)); });
-EM_JS(void, vkWebRecorded, (const char* script, int size, int linkable),
-      { Module.page.recorded(UTF8ToString(script, size), linkable != 0); });
+EM_JS(void, vkWebRecorded, (const char* script, int size, int link),
+      { Module.page.recorded(UTF8ToString(script, size), link); });
 
 EM_JS(void, vkWebBeep, (), { Module.page.beep(); });
 EM_JS(void, vkWebEnded, (int status), { Module.page.ended(status); });
@@ -77,8 +77,8 @@ void linkFault(const char* message) {
     vkWebLinkFault(message);
 }
 
-void recorded(const std::string& script, bool linkable) {
-    vkWebRecorded(script.c_str(), static_cast<int>(script.size()), linkable ? 1 : 0);
+void recorded(const std::string& script, int link) {
+    vkWebRecorded(script.c_str(), static_cast<int>(script.size()), link);
 }
 
 void beep() {

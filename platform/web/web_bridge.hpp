@@ -55,9 +55,9 @@ void failed(const char* message);
 std::string linkScript();
 // The address's key script is bad and was not played.
 void linkFault(const char* message);
-// The run's input as a key script, after each wait; linkable: short enough, and every key
-// typeable in a script.
-void recorded(const std::string& script, bool linkable);
+// The run's input as a key script, after each wait, and whether it can be linked: 0 it can, 1
+// it is too long, 2 it holds a key a script cannot type.
+void recorded(const std::string& script, int link);
 // Milliseconds since the page started.
 double nowMs();
 

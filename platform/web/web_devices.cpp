@@ -260,7 +260,7 @@ void WebDevices::idle(const TextScreen& screen) {
 void WebDevices::publishRecord() {
     std::string script = record_.script();
     if (published_ == script) return;
-    web::recorded(script, record_.linkable());
+    web::recorded(script, static_cast<int>(record_.link()));
     published_ = std::move(script);
 }
 

@@ -80,20 +80,19 @@ std::optional<std::string> keyText(std::string_view key) {
 }  // namespace
 
 WebRecord::WebRecord(std::string start) : script_(std::move(start)) {
-    if (script_.size() > linkLimit) {
-        linkable_ = false;
-        script_.clear();
-    }
+    if (script_.size() > linkLimit) drop(Link::tooLong);
+}
+
+void WebRecord::drop(Link why) {
+    link_ = why;
+    script_.clear();
 }
 
 void WebRecord::append(std::string_view text) {
     // Past the limit the script is kept no longer: the run can no longer be linked.
-    if (!linkable_) return;
+    if (link_ != Link::linkable) return;
     script_ += text;
-    if (script_.size() > linkLimit) {
-        linkable_ = false;
-        script_.clear();
-    }
+    if (script_.size() > linkLimit) drop(Link::tooLong);
 }
 
 void WebRecord::writeMove() {
@@ -105,8 +104,7 @@ void WebRecord::writeMove() {
 void WebRecord::key(std::string_view key) {
     const std::optional<std::string> text = keyText(key);
     if (!text) {
-        linkable_ = false;
-        script_.clear();
+        if (link_ == Link::linkable) drop(Link::keyNotTypeable);
         return;
     }
     writeMove();
@@ -141,8 +139,13 @@ void WebRecord::release() {
     append("{Release}");
 }
 
+WebRecord::Link WebRecord::link() const {
+    if (link_ == Link::linkable && script().size() > linkLimit) return Link::tooLong;
+    return link_;
+}
+
 std::string WebRecord::script() const {
-    if (!linkable_) return {};
+    if (link_ != Link::linkable) return {};
     if (moved_ && moved_ != written_) return script_ + "{Move " + place(*moved_) + "}";
     return script_;
 }

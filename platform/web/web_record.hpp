@@ -12,6 +12,9 @@ namespace vk {
 
 class WebRecord {
   public:
+    // Whether the run can be linked, and if not, why.
+    enum class Link { linkable, tooLong, keyNotTypeable };
+
     // Beyond this many characters a script is too long to link.
     static constexpr std::size_t linkLimit = 8192;
 
@@ -31,15 +34,16 @@ class WebRecord {
 
     // The script so far, with the last position of a pointer that has moved since.
     std::string script() const;
-    // False once the script is too long, or holds a key a script cannot type.
-    bool linkable() const { return linkable_ && script().size() <= linkLimit; }
+    // Once the run cannot be linked it stays so, and its script is empty.
+    Link link() const;
 
   private:
     void append(std::string_view text);
+    void drop(Link why);
     void writeMove();
 
     std::string script_;
-    bool linkable_ = true;
+    Link link_ = Link::linkable;
     std::optional<TextPosition> written_;  // the pointer position the script leaves
     std::optional<TextPosition> moved_;    // where the pointer is, when not yet written
 };

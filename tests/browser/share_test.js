@@ -187,6 +187,22 @@ async function address(browser, url, messages) {
   await page.click("#copy-link");
   const said = await page.$eval("#share-status", (p) => p.textContent);
   if (!/too long to link/.test(said)) fail(`#copy-link on a run too long says "${said}"`);
+
+  // A key no script can type: the run cannot be linked, and #copy-link says why.
+  await page.goto(url, { waitUntil: "load" });
+  await tools.started(page);
+  await typeKeys(page, ["2"]);
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("Tab");
+  await page.keyboard.up("Shift");
+  await tools.settled(page);
+  await page.click("#copy-link");
+  const why = await page.$eval("#share-status", (p) => p.textContent);
+  const button = await page.$eval("#copy-link", (b) => b.textContent);
+  if (await hashOf(page) !== "" || button !== "Cannot link" || !/Shift\+Tab/.test(why)) {
+    fail(`after Shift+Tab the address is "${await hashOf(page)}", #copy-link says "${button}" ` +
+         `and then "${why}"`);
+  }
   await page.close();
 }
 

@@ -25,7 +25,8 @@ TEST(WebRecord, EveryKeyReadsBackAsItselfOrCannotBeLinked) {
     for (const std::string& key : keys) {
         WebRecord record;
         record.key(key);
-        if (!record.linkable()) {
+        if (record.link() != WebRecord::Link::linkable) {
+            EXPECT_EQ(record.link(), WebRecord::Link::keyNotTypeable);
             EXPECT_EQ(record.script(), "");
             continue;
         }
@@ -49,7 +50,7 @@ TEST(WebRecord, KeysOfTheBrowserKeyboardThatAScriptCannotTypeMakeTheRunUnlinkabl
         record.key("3");
         record.key(key);
         record.key("4");
-        EXPECT_FALSE(record.linkable());
+        EXPECT_EQ(record.link(), WebRecord::Link::keyNotTypeable);
         EXPECT_EQ(record.script(), "");
     }
     // The keys a user types most do link.
@@ -86,7 +87,7 @@ TEST(WebRecord, PointerMovesAreWrittenOnlyWhereTheyMatter) {
         "1{Shot a}{Press 3 4}{Move 3 5}{Release}x{Break}{Press 1 80 right}{Release}"
         "{Press 25 1 middle}{Pause}{Move 7 8}";
     EXPECT_EQ(record.script(), expected);
-    EXPECT_TRUE(record.linkable());
+    EXPECT_EQ(record.link(), WebRecord::Link::linkable);
     const std::vector<ScriptEvent> events = parseKeyScript(record.script());
     ASSERT_EQ(events.size(), 12u);
     EXPECT_EQ(events[2].moveTo, (TextPosition{3, 4}));
@@ -101,20 +102,22 @@ TEST(WebRecord, AScriptPastTheLinkLimitIsDropped) {
     WebRecord record(start);
     record.key("a");
     record.key("b");
-    EXPECT_TRUE(record.linkable());
+    EXPECT_EQ(record.link(), WebRecord::Link::linkable);
     EXPECT_EQ(record.script(), start + "ab");
     record.key("c");
-    EXPECT_FALSE(record.linkable());
+    EXPECT_EQ(record.link(), WebRecord::Link::tooLong);
     EXPECT_EQ(record.script(), "");
-    record.key("d");  // it stays unlinkable
+    record.key("d");  // it stays unlinkable, for the first reason
+    record.key(extendedKey(scanCodes::shiftTab));
     EXPECT_EQ(record.script(), "");
-    EXPECT_FALSE(record.linkable());
+    EXPECT_EQ(record.link(), WebRecord::Link::tooLong);
 
     // A pending pointer move counts too, and so does a link's script already too long.
     WebRecord moved(start);
     moved.move({10, 10});
-    EXPECT_FALSE(moved.linkable());
-    EXPECT_FALSE(WebRecord(std::string(WebRecord::linkLimit + 1, 'x')).linkable());
+    EXPECT_EQ(moved.link(), WebRecord::Link::tooLong);
+    EXPECT_EQ(WebRecord(std::string(WebRecord::linkLimit + 1, 'x')).link(),
+              WebRecord::Link::tooLong);
 }
 
 }  // namespace

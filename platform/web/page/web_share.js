@@ -17,8 +17,13 @@
   const status = document.getElementById("share-status");
   const linkFault = document.getElementById("link-fault");
 
+  // Why a run cannot be linked, by the program's number for it (0: it can).
+  const unlinkable = {
+    1: ["Too long to link", "This run is too long to link."],
+    2: ["Cannot link", "This run has a key a link cannot hold (such as Shift+Tab or Alt+1)."],
+  };
   let script = "";
-  let linkable = true;
+  let link = 0;
   let statusTimer = null;
 
   function say(text) {
@@ -58,8 +63,8 @@
   }
 
   function showLinkable() {
-    copyLink.textContent = linkable ? "Copy link" : "Too long to link";
-    copyLink.setAttribute("aria-disabled", linkable ? "false" : "true");
+    copyLink.textContent = link ? unlinkable[link][0] : "Copy link";
+    copyLink.setAttribute("aria-disabled", link ? "true" : "false");
   }
 
   const linked = addressScript();
@@ -67,10 +72,10 @@
   page.linkFault = (message) => {
     reportFault("This link's key script was not played: " + message + ".");
   };
-  page.recorded = (text, canLink) => {
+  page.recorded = (text, why) => {
     script = text;
-    linkable = canLink;
-    setAddress(pageAddress() + (canLink && text ? prefix + encodeURIComponent(text) : ""));
+    link = why;
+    setAddress(pageAddress() + (!link && text ? prefix + encodeURIComponent(text) : ""));
     showLinkable();
   };
   // Another link to this page, typed or pasted into the address bar: the page plays it.
@@ -87,8 +92,8 @@
 
   copyLink.addEventListener("click", async () => {
     backToProgram();
-    if (!linkable) {
-      say("This run is too long to link.");
+    if (link) {
+      say(unlinkable[link][1]);
       return;
     }
     const full = window.location.href.split("#")[0] +
