@@ -102,22 +102,23 @@ html = html.replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, name) => {
   styleHashes.push(sha256(style));
   return `<style>${style}</style>`;
 });
-let wasmPlaced = false;
-html = html.replace(/<script src="([^"]+)"><\/script>/g, (_, name) => {
+// Inline scripts cannot be deferred: they go to the end of the body, in the same order.
+const inlined = [];
+html = html.replace(/<!-- Deferred:[^\n]*\n/, "");
+html = html.replace(/<script src="([^"]+)" defer><\/script>\n/g, (_, name) => {
   const code = "\n" + read(name);
   if (/<\/script/i.test(code)) fail(`${name} holds "</script"`);
   scriptHashes.push(sha256(code));
-  let element = `<script>${code}</script>`;
-  if (!wasmPlaced) {
-    // Data, not a script: the browser does not run it. The page unpacks it (web_offline.js).
-    const wasm = zlib.gzipSync(fs.readFileSync(path.join(siteDir, "voltkit-web.wasm")),
-                               { level: 9 }).toString("base64");
-    element = `<script id="voltkit-wasm" type="application/octet-stream">${wasm}</script>\n` +
-              element;
-    wasmPlaced = true;
-  }
-  return element;
+  inlined.push(`<script>${code}</script>\n`);
+  return "";
 });
+if (!inlined.length || !html.includes("</body>")) fail("index.html has no deferred scripts");
+// Data, not a script: the browser does not run it. The page unpacks it (web_offline.js).
+const wasm = zlib.gzipSync(fs.readFileSync(path.join(siteDir, "voltkit-web.wasm")), { level: 9 })
+  .toString("base64");
+html = html.replace("</body>", () =>
+  `<script id="voltkit-wasm" type="application/octet-stream">${wasm}</script>\n` +
+  inlined.join("") + "</body>");
 const policy = `default-src 'none'; script-src ${scriptHashes.join(" ")} 'wasm-unsafe-eval'; ` +
                `style-src ${styleHashes.join(" ")}; base-uri 'none'; ` +
                `form-action 'none'`;

@@ -253,8 +253,9 @@ async function pictures(browser, url, messages) {
     }
     // Full screen from the button, and F11 left to the browser.
     await page.click("#full-screen");
-    await page.waitForFunction(() => document.fullscreenElement === document.documentElement,
-                               { timeout: 2000 }).catch(() => {});
+    await page.waitForFunction(() => document.fullscreenElement === document.documentElement &&
+                                      document.getElementById("full-screen").textContent ===
+                                        "Leave full screen", { timeout: 2000 }).catch(() => {});
     const full = await page.evaluate(() => [document.fullscreenElement === document.documentElement,
                                             document.getElementById("full-screen").textContent]);
     if (!full[0] || full[1] !== "Leave full screen") {
