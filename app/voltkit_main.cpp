@@ -24,7 +24,8 @@ constexpr std::string_view about =
     "The terminal must be at least 80 x 25 cells; a larger one shows the screen centred.\n"
     "The graphics screen shows as pixels in the kitty graphics protocol where the terminal\n"
     "takes it, else as sixel graphics, else in braille dots; on the Linux console in half and\n"
-    "full blocks. --graphics chooses one of these instead of auto.\n"
+    "full blocks. --graphics chooses one of these instead of auto (a pixel mode the\n"
+    "terminal did not report is noted on standard error after the program).\n"
     "To run without a terminal (scripted keys, screens as text or PNG), use voltkit-script.\n";
 
 [[noreturn]] void onTerminate() {
@@ -72,6 +73,9 @@ int main(int argc, char** argv) {
         }
         devices.close();
         if (devices.breakTaken()) std::fputs("*Break*\n", stdout);
+        if (const std::string note = devices.unreportedGraphics(); !note.empty()) {
+            std::fprintf(stderr, "voltkit: %s\n", note.c_str());
+        }
         return status;
     } catch (const vk::TerminalError& e) {
         std::fprintf(stderr, "voltkit: %s\n", e.what());

@@ -67,9 +67,14 @@ void parseArguments(int argc, char** argv, Arguments& arguments) {
 int main(int argc, char** argv) {
     Arguments arguments;
     parseArguments(argc, argv, arguments);
-#ifdef __EMSCRIPTEN__
+#if !VOLTKIT_HAS_PNG
     if (!arguments.pngPrefix.empty()) {
+#ifdef __EMSCRIPTEN__
         std::cerr << "voltkit-script: --png is not available in the WebAssembly build\n";
+#else
+        std::cerr << "voltkit-script: --png is not available in this build, which was made "
+                     "without libpng (VOLTKIT_SCRIPT_ONLY)\n";
+#endif
         return vk::exitBadInput;
     }
 #endif

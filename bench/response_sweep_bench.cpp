@@ -25,11 +25,11 @@ void sweepWithDrawing(benchmark::State& state) {
         float pointCounter = 0;
         points = 0;
         const vk::ResponsePeak peak =
-            vk::sweepResponse(circuit, pointCounter, [&](float x, std::int32_t y) {
+            vk::sweepResponse(circuit, pointCounter, [&](const vk::SweepPoint& point) {
                 std::string command = "M";
-                command += vk::numberToText(x);
+                command += vk::numberToText(point.x);
                 command += ',';
-                command += vk::numberToText(y);
+                command += vk::numberToText(point.y);
                 screen.drawString(command);
                 ++points;
             });

@@ -4,6 +4,8 @@
 //   wake-ups per second while the program waits (menu, entry, graphics screen),
 //   bytes written per character typed into an entry,
 //   start-up time to the drawn menu against /bin/true started the same way,
+//   system calls per character typed into an entry (where strace is installed),
+//   peak memory and processor time of a 1 MB paste at the menu,
 //   and, with --callgrind, instruction counts: per typed character, per second of waiting, for
 //   the start-up to the drawn menu, and for option 8 from its last Enter to the drawn plot.
 // Every figure is the median of several samples.
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -232,6 +235,104 @@ bool waitingWakeups(const Options& o) {
     return plotted;
 }
 
+// Writes bytes as a paste does, reading what the program writes meanwhile so that neither side
+// waits for the other.
+void paste(Program& p, std::string_view bytes) {
+    while (!bytes.empty()) {
+        pollfd fds{p.fd, POLLIN | POLLOUT, 0};
+        if (poll(&fds, 1, 10000) <= 0) return;
+        if (fds.revents & POLLIN) {
+            char buffer[65536];
+            const ssize_t n = read(p.fd, buffer, sizeof buffer);
+            if (n <= 0) return;
+            p.output.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (fds.revents & POLLOUT) {
+            const ssize_t n = write(p.fd, bytes.data(), std::min<std::size_t>(bytes.size(), 4096));
+            if (n <= 0) return;
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+}
+
+// A field of /proc/PID/status in kB.
+long statusKb(pid_t pid, const std::string& field) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
+    }
+    return 0;
+}
+
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    // After the name: the state is field 3; user and system time are fields 14 and 15.
+    for (int n = 3; n <= 15 && fields >> field; ++n) {
+        if (n >= 14) ticks += std::atol(field.c_str());
+    }
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool pasteCost(const Options& o) {
+    Program p = startVoltkit(o);
+    readOutput(p, menuDrawn, 100);
+    const double before = cpuSeconds(p.pid);
+    const long startKb = statusKb(p.pid, "VmRSS");
+    paste(p, std::string(1 << 20, 'x'));  // no option of the menu
+    readOutput(p, "", 500);
+    std::printf("a 1 MB paste at the menu: peak memory %ld kB (%ld kB before), %.2f s of CPU\n",
+                statusKb(p.pid, "VmHWM"), startKb, cpuSeconds(p.pid) - before);
+    type(p, "2");
+    const bool ok = readOutput(p, entryShown, 100) > 0;
+    finish(p);
+    return ok;
+}
+
+// Counts the system calls of the program with strace attached while characters are typed.
+void systemCallsPerCharacter(const Options& o) {
+    if (access("/usr/bin/strace", X_OK) != 0) {
+        std::printf("system calls per typed character: not counted (no strace)\n");
+        return;
+    }
+    char file[] = "/tmp/voltkit-strace-XXXXXX";
+    const int fd = mkstemp(file);
+    if (fd < 0) return;
+    close(fd);
+    Program p = startVoltkit(o);
+    readOutput(p, menuDrawn, 100);
+    type(p, "2");
+    readOutput(p, entryShown, 100);
+    const pid_t tracer = fork();
+    if (tracer == 0) {
+        const std::string pid = std::to_string(p.pid);
+        execl("/usr/bin/strace", "strace", "-qq", "-o", file, "-p", pid.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    readOutput(p, "", 500, 500);  // while strace attaches
+    const int characters = 5;
+    for (int i = 0; i < characters; ++i) {
+        type(p, "1");
+        readOutput(p, "", 100, 2000);
+    }
+    kill(tracer, SIGINT);
+    waitpid(tracer, nullptr, 0);
+    std::ifstream in(file);
+    std::string line;
+    long calls = 0;
+    while (std::getline(in, line)) ++calls;
+    unlink(file);
+    std::printf("system calls per typed character: %.1f\n",
+                static_cast<double>(calls) / characters);
+    finish(p);
+}
+
 void instructionCounts(const Options& o) {
     std::vector<long long> startup;
     for (int i = 0; i < 3; ++i) {
@@ -317,6 +418,8 @@ int main(int argc, char** argv) {
     natively.callgrind = false;
     bool ok = startupTimes(natively);
     ok = waitingWakeups(natively) && ok;
+    ok = pasteCost(natively) && ok;
+    systemCallsPerCharacter(natively);
     if (o.callgrind) {
         char dir[] = "/tmp/voltkit-callgrind-XXXXXX";
         if (mkdtemp(dir) == nullptr) return 1;

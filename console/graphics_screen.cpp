@@ -36,6 +36,7 @@ void GraphicsScreen::clear() {
     touchAll();
     pixels_.fill(0);
     text_.fill(emptyCell);
+    curve_.clear();
     penX_ = 160;
     penY_ = 100;
     accumulatorX_ = 128;

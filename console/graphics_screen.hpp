@@ -4,10 +4,18 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "console/screen_types.hpp"
 
 namespace vk {
+
+// One point of a curve an option drew on the graphics screen, as the numbers it stands for.
+struct CurvePoint {
+    float frequencyHz = 0;
+    float levelDb = 0;
+    bool operator==(const CurvePoint&) const = default;
+};
 
 class GraphicsScreen {
   public:
@@ -18,7 +26,8 @@ class GraphicsScreen {
 
     GraphicsScreen();
 
-    // Every pixel to colour 0, text record emptied, pen to (160,100), turn and prefixes cleared.
+    // Every pixel to colour 0, text record and curve emptied, pen to (160,100), turn and prefixes
+    // cleared.
     void clear();
     // Background colour (argument mod 16) and palette (odd second argument: 1); 0..255 each.
     void setColors(int background, int palette);
@@ -42,6 +51,11 @@ class GraphicsScreen {
     // Every pixel, row by row from the top left.
     const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
 
+    // The curve drawn since the screen was cleared, point by point in the order drawn, so that a
+    // front end can offer it as data (a table, a shot's numbers) without reading pixels back.
+    void addCurvePoint(CurvePoint point) { curve_.push_back(point); }
+    const std::vector<CurvePoint>& curve() const { return curve_; }
+
     // Change tracking: every change to what the screen shows raises the revision, and each text
     // row (8 pixel rows) keeps the revision of its last change.
     std::uint64_t revision() const { return revision_; }
@@ -50,6 +64,7 @@ class GraphicsScreen {
   private:
     std::array<std::uint8_t, width * height> pixels_{};
     std::array<std::int16_t, textRows * textColumns> text_{};  // -1 when empty
+    std::vector<CurvePoint> curve_;
     int background_ = 0;
     int palette_ = 1;
     std::int16_t penX_ = 160;

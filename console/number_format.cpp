@@ -276,3 +276,13 @@ std::string layoutPicture(std::string_view picture, const Number& value) {
 }
 
 }  // namespace vk
+
+namespace vk {
+
+std::string formatFreeBare(const Number& value) {
+    std::string text = formatFree(value);
+    if (text.starts_with(' ')) text.erase(0, 1);
+    return text;
+}
+
+}  // namespace vk

@@ -12,6 +12,9 @@ std::string formatFree(const Number& value);
 inline std::string numberToText(const Number& value) {
     return formatFree(value);
 }
+// The free format without the blank that stands for a plus sign ("5032.921", "-3.5", ".25"): a
+// number as data, in a table cell or a JSON string.
+std::string formatFreeBare(const Number& value);
 
 namespace detail {
 // The free format of a 32- or 64-bit real by its 16-digit expansion, without formatFree's

@@ -1,18 +1,26 @@
 #pragma once
 // Internal to the software wide real: 128-bit significands and the one rounding step that every
-// operation ends with.
+// operation ends with. The 128-bit steps use the compiler's 128-bit integer where it has one, and
+// two 64-bit halves elsewhere (or with VOLTKIT_PORTABLE_U128); both give the same bits.
 #include <bit>
 #include <cstdint>
 
 #include "console/soft_wide.hpp"
 
-#ifndef __SIZEOF_INT128__
-#error "the software wide real needs a compiler with a 128-bit integer type"
+#if defined(__SIZEOF_INT128__) && !defined(VOLTKIT_PORTABLE_U128)
+#define VOLTKIT_U128_IS_BUILTIN 1
+#else
+#define VOLTKIT_U128_IS_BUILTIN 0
+#include "console/soft_wide_u128.hpp"
 #endif
 
 namespace vk::soft {
 
+#if VOLTKIT_U128_IS_BUILTIN
 using U128 = unsigned __int128;
+#else
+using U128 = PortableU128;
+#endif
 
 constexpr int bias = SoftWide::exponentBias;
 constexpr std::uint16_t maxBiased = 0x7FFF;
@@ -87,7 +95,7 @@ constexpr Rounded roundTo(U128 significand, int exponent, int precision, int min
         up = rest > half || (rest == half && (kept & 1) != 0);
     }
     if (up) ++kept;
-    if (kept >> precision != 0) {
+    if ((kept >> precision) != 0) {
         kept >>= 1;
         ++exponent;
     }

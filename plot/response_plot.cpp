@@ -125,9 +125,11 @@ void runResponsePlot(OptionContext& context, PlotQuantities& quantities) {
 
     const RlcCircuit circuit = makeRlcCircuit(inductanceH, capacitanceF, resistanceOhm, pi);
     drawAxesAndLabels(screen, circuit);
-    const ResponsePeak peak = sweepResponse(
-        circuit, quantities.pointCounter,
-        [&screen](float x, std::int32_t y) { screen.drawString(pointCommand(x, y)); });
+    const ResponsePeak peak =
+        sweepResponse(circuit, quantities.pointCounter, [&screen](const SweepPoint& point) {
+            screen.drawString(pointCommand(point.x, point.y));
+            screen.graphics().addCurvePoint({point.frequencyHz, point.levelDb});
+        });
     printPeakLabels(screen, circuit, peak);
     context.waiter.waitKeyOrClick();
 }

@@ -14,13 +14,14 @@ ResponsePeak sweepResponse(const RlcCircuit& circuit, float& pointCounter,
     std::optional<Wide> rowsPerDb;
     while (frequencyHz <= stopHz) {
         const float ratio = outputRatio(circuit, frequencyHz);
-        const float belowTopDb = toSingle(circuit.topDb - decibels(ratio));
+        const Wide levelDb = decibels(ratio);
+        const float belowTopDb = toSingle(circuit.topDb - levelDb);
         // Only a strictly greater ratio replaces the peak: of equal maxima the first stays.
         if (ratio > peak.ratio) peak = {ratio, frequencyHz, pointCounter};
         pointCounter = toSingle(Wide{pointCounter} + 1);
         if (!rowsPerDb) rowsPerDb = divide(190, circuit.topDb);
         const std::int32_t y = toInt32(*rowsPerDb * belowTopDb);
-        drawPoint(pointCounter, y);
+        drawPoint({pointCounter, y, frequencyHz, toSingle(levelDb)});
         frequencyHz = toSingle(Wide{frequencyHz} + stepHz);
     }
     return peak;

@@ -13,8 +13,16 @@ struct ResponsePeak {
     float index = 0;  // the point counter before the peak's point
 };
 
-// Receives each point: x counts 1, 2, 3, ..., y is the pixel row of its level.
-using PointSink = std::function<void(float x, std::int32_t y)>;
+// One point of the sweep: x counts 1, 2, 3, ..., y is the pixel row of its level; the frequency
+// and the level (output over input in dB) it stands for, each as stored.
+struct SweepPoint {
+    float x = 0;
+    std::int32_t y = 0;
+    float frequencyHz = 0;
+    float levelDb = 0;
+};
+
+using PointSink = std::function<void(const SweepPoint& point)>;
 
 // Sweeps while f <= 2 f0 in steps of span / 320, every value stored as a 32-bit real, and hands
 // each point to drawPoint. pointCounter is the program-wide counter x and is advanced per point.

@@ -26,7 +26,7 @@ packages_run=(
 packages_test=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  tmux locales
+  tmux locales strace
   dpkg-dev lintian man-db desktop-file-utils
 )
 packages_web_build=(

@@ -61,6 +61,9 @@ else
   echo "all $((screen_count + random_count)) scripts: the same output"
 fi
 
+echo "== the reference outputs of the x87 build, in Node"
+bash tests/reference/check.sh node build-web/voltkit-script.js || failures=$((failures + 1))
+
 echo "== the page in headless Chromium"
 if ! (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error >/dev/null); then
   echo "SKIP: puppeteer-core cannot be installed from npm"

@@ -4,6 +4,20 @@
 
 namespace vk {
 
+void TypedKeys::push(std::string key) {
+    if (keys_.size() < capacity) {
+        keys_.push_back(std::move(key));
+    } else {
+        overflowed_ = true;
+    }
+}
+
+bool TypedKeys::takeOverflow() {
+    if (!overflowed_ || overflowReported_) return false;
+    overflowReported_ = true;
+    return true;
+}
+
 void TypedKeys::pushBreak() {
     noteInterrupt();
     breakPending_ = true;
@@ -24,6 +38,7 @@ std::string TypedKeys::take() {
     std::string key = std::move(keys_.front());
     keys_.pop_front();
     if (keysBeforeInterrupt_) --*keysBeforeInterrupt_;
+    if (keys_.empty()) overflowed_ = overflowReported_ = false;
     return key;
 }
 
@@ -45,6 +60,7 @@ bool TypedKeys::takePause() {
 
 void TypedKeys::discard() {
     keys_.clear();
+    overflowed_ = overflowReported_ = false;
     if (keysBeforeInterrupt_) keysBeforeInterrupt_ = 0;
 }
 

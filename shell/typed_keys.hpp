@@ -11,7 +11,11 @@ namespace vk {
 
 class TypedKeys {
   public:
-    void push(std::string key) { keys_.push_back(std::move(key)); }
+    // How many keys wait at most: a paste of a few KB. A PC's keyboard buffer held 15.
+    static constexpr std::size_t capacity = 4096;
+
+    // Queues a key, or drops it when capacity keys wait already.
+    void push(std::string key);
     void pushBreak();
     void pushPause();
     void pushClose();
@@ -22,6 +26,10 @@ class TypedKeys {
     bool closeRequested() const { return closeRequested_; }
     // True once Ctrl+Break or Ctrl+C has been taken as the user break.
     bool keyboardBreakTaken() const { return keyboardBreakTaken_; }
+
+    // True once for the first key dropped since the queue was last empty: the front end
+    // beeps once for a paste that overflows.
+    bool takeOverflow();
 
     // The next key that may be taken, or "" when there is none.
     std::string take();
@@ -35,6 +43,8 @@ class TypedKeys {
     void endInterruptIfDone();
 
     std::deque<std::string> keys_;
+    bool overflowed_ = false;        // a key was dropped since the queue was last empty
+    bool overflowReported_ = false;  // and takeOverflow said so
     bool breakPending_ = false;
     bool keyboardBreakTaken_ = false;
     bool pausePending_ = false;

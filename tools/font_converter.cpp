@@ -5,13 +5,13 @@
 // Each code page 437 code is looked up by its Unicode character in the fonts, in the order
 // given; the first font that has the character gives the glyph. A font with a Unicode table is
 // searched through it; a font marked =cp865 has none and holds its 256 glyphs in the order of
-// code page 865 (code page 437 but for codes 155, 157 and 175). Fonts are read with zlib.
-#include <zlib.h>
-
+// code page 865 (code page 437 but for codes 155, 157 and 175). The fonts are read as plain PSF
+// files (the build unpacks Debian's compressed ones first), so the tool needs no library.
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -62,17 +62,12 @@ const std::array<Character, 256> codePage437 = [] {
     return table;
 }();
 
-std::vector<std::uint8_t> readCompressed(const std::string& path) {
-    gzFile file = gzopen(path.c_str(), "rb");
-    if (!file) throw std::runtime_error("cannot open " + path);
-    std::vector<std::uint8_t> data;
-    std::uint8_t buffer[16384];
-    int got = 0;
-    while ((got = gzread(file, buffer, sizeof buffer)) > 0)
-        data.insert(data.end(), buffer, buffer + got);
-    bool failed = got < 0;
-    gzclose(file);
-    if (failed) throw std::runtime_error("cannot read " + path);
+std::vector<std::uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + path);
+    std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>()};
+    if (in.bad()) throw std::runtime_error("cannot read " + path);
     return data;
 }
 
@@ -132,7 +127,7 @@ void readPsf2Table(Font& font, const std::vector<std::uint8_t>& data, std::size_
 }
 
 Font readFont(const std::string& path) {
-    std::vector<std::uint8_t> data = readCompressed(path);
+    std::vector<std::uint8_t> data = readFile(path);
     Font font;
     if (data.size() >= 4 && data[0] == 0x36 && data[1] == 0x04) {
         std::uint8_t mode = data[2];

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/graphics_screen.hpp"
 #include "console/screen_types.hpp"
 
 namespace vk {
@@ -26,6 +27,7 @@ struct Shot {
     // colours of its text
     std::vector<std::vector<int>> attributes;
     std::vector<std::string> pixels;  // graphics mode: 200 strings of 320 digits 0-3
+    std::vector<CurvePoint> curve;    // graphics mode: the curve drawn, when there is one
 };
 
 struct ScriptOptions {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/cp437.hpp"
+#include "console/number_format.hpp"
 
 namespace vk {
 
@@ -48,6 +49,7 @@ void captureGraphics(const TextScreen& screen, Shot& shot) {
         }
         shot.pixels.push_back(std::move(line));
     }
+    shot.curve = graphics.curve();
 }
 
 void appendJsonString(std::string& out, std::string_view text) {
@@ -145,6 +147,19 @@ std::string formatShotJson(const Shot& shot) {
     if (shot.mode != 0) {
         out += ", \"pixels\": ";
         appendJsonStrings(out, shot.pixels);
+    }
+    if (!shot.curve.empty()) {
+        // Each number in the program's free format, as a string: the digits the program would
+        // print, the same in every build, and no binary-to-decimal conversion of the reader's.
+        out += ", \"curve\": [";
+        for (std::size_t i = 0; i < shot.curve.size(); ++i) {
+            out += i > 0 ? ", [" : "[";
+            appendJsonString(out, formatFreeBare(shot.curve[i].frequencyHz));
+            out += ", ";
+            appendJsonString(out, formatFreeBare(shot.curve[i].levelDb));
+            out += "]";
+        }
+        out += "]";
     }
     out += "}\n";
     return out;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#ifndef __EMSCRIPTEN__  // the WebAssembly build has no PNG writer, and refuses --png
+#if VOLTKIT_HAS_PNG  // a build without the PNG writer refuses --png
 #include "platform/raster/png_writer.hpp"
 #include "platform/raster/screen_raster.hpp"
 #endif
@@ -33,7 +33,7 @@ void ShotOutput::write(const Shot& shot, const TextScreen& screen) {
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {
         failed(name_, errno);
     }
-#ifndef __EMSCRIPTEN__
+#if VOLTKIT_HAS_PNG
     if (pngPrefix_.empty() || !pngFailure_.empty()) return;
     try {
         writePng(rasterStill(screen), pngPrefix_ + "-" + shot.name + ".png");

@@ -56,8 +56,8 @@ class StallWatchdog {
     std::atomic<std::int64_t> lastProgressNs_;
     std::atomic<int> holds_{0};
     std::atomic<bool> fired_{false};
-    bool armed_ = false;
-    timer_t timer_{};
+    [[maybe_unused]] bool armed_ = false;  // the timer code is left out of the WebAssembly build
+    [[maybe_unused]] timer_t timer_{};
 };
 
 }  // namespace vk

@@ -8,8 +8,10 @@
 #include <string>
 
 #include "console/devices.hpp"
-#include "platform/terminal/terminal_keys.hpp"
+#include "platform/terminal/terminal_colors.hpp"
+#include "platform/terminal/terminal_input.hpp"
 #include "platform/terminal/terminal_pointer.hpp"
+#include "platform/terminal/terminal_probe.hpp"
 #include "platform/terminal/terminal_renderer.hpp"
 
 namespace vk {
@@ -35,6 +37,11 @@ class TerminalDevices : public Devices {
     void close();
     // True when a user break was delivered.
     bool breakTaken() const { return breakTaken_; }
+    // The mode the graphics screen shows in now.
+    GraphicsMode graphicsMode() const { return renderer_->graphicsMode(); }
+    // When the graphics mode asked for is one the terminal did not report: a line saying so
+    // and which mode auto would choose. Empty otherwise.
+    std::string unreportedGraphics() const;
 
     std::string takeKey() override;
     bool takeBreak() override;
@@ -50,15 +57,24 @@ class TerminalDevices : public Devices {
   private:
     struct Session;
 
-    bool drain();
+    // Reads until the probe's last answer or the deadline; the inputs besides the answers.
+    std::vector<DecodedInput> waitForProbe(long deadlineMs);
+    // Reads and handles what poll found waiting.
+    void service(bool inputReadable, bool wakeReadable);
+    void drain();
     void drainIfDue();
-    void handleMouse();
+    void handle(const std::vector<DecodedInput>& inputs);
+    void queueKey(const std::string& key);
+    void handleMouse(const MouseReport& report);
+    void takeAnswer(const std::string& answer);
+    void chooseRenderer();
     void checkSize();
     void render(const TextScreen& screen);
 
     std::unique_ptr<Session> session_;
-    std::optional<KeyDecoder> decoder_;
+    std::optional<InputDecoder> input_;
     std::deque<std::string> keys_;
+    bool overflowBeeped_ = false;  // keys were dropped since the queue was last empty
     bool breakPending_ = false;
     bool breakTaken_ = false;
     bool fresh_ = false;  // input arrived since the last idle
@@ -68,6 +84,12 @@ class TerminalDevices : public Devices {
     bool pointerShown_ = false;
     PointerTracker pointer_;
 
+    std::optional<GraphicsMode> asked_;
+    ColorDepth depth_ = ColorDepth::mono;
+    long probeSentMs_ = -1;  // -1: no probe was sent
+    bool probeAnswered_ = false;
+    std::string answers_;  // every answer to the probe, late ones too
+    TerminalFeatures features_;
     std::optional<TerminalRenderer> renderer_;
 };
 

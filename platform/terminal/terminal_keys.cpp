@@ -62,7 +62,7 @@ using scanCodes::altLetters;
 using scanCodes::altOne;
 
 DecodedInput key(std::string text) {
-    return {DecodedInput::Kind::key, std::move(text)};
+    return {DecodedInput::Kind::key, std::move(text), {}};
 }
 
 }  // namespace
@@ -85,8 +85,6 @@ KeyDecoder::KeyDecoder(const std::array<char32_t, 256>& codePage,
 }
 
 DecodedInput KeyDecoder::decodeKeyCode(int keyCode) const {
-    if (keyCode == KEY_MOUSE) return {DecodedInput::Kind::mouse, {}};
-    if (keyCode == KEY_RESIZE) return {DecodedInput::Kind::resize, {}};
     if (keyCode == KEY_BACKSPACE) return key("\b");
     if (keyCode == KEY_ENTER) return key("\r");
     for (const auto& [code, scan] : dynamicCodes_) {
@@ -105,7 +103,7 @@ DecodedInput KeyDecoder::decodeKeyCode(int keyCode) const {
 }
 
 DecodedInput KeyDecoder::decodeCharacter(char32_t character) const {
-    if (character == 3) return {DecodedInput::Kind::userBreak, {}};
+    if (character == 3) return {DecodedInput::Kind::userBreak, {}, {}};
     if (character == 0) return {};  // Ctrl+Space: no key of the console
     if (character == 127) return key("\b");
     if (character < 128) return key(std::string(1, static_cast<char>(character)));

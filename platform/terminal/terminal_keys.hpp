@@ -8,17 +8,21 @@
 #include <utility>
 #include <vector>
 
+#include "platform/terminal/terminal_pointer.hpp"
+
 namespace vk {
 
 struct DecodedInput {
-    enum class Kind { nothing, key, userBreak, mouse, resize };
+    // answer: the terminal's answer to a query, never a key.
+    enum class Kind { nothing, key, userBreak, mouse, answer };
     Kind kind = Kind::nothing;
-    std::string key;  // for Kind::key
+    std::string key;    // for Kind::key; the answer's bytes for Kind::answer
+    MouseReport mouse;  // for Kind::mouse
     bool operator==(const DecodedInput&) const = default;
 };
 
 // A key with modifiers whose ncurses code is known only at run time: its terminfo name, the
-// scan code it stands for, and the xterm sequence to teach ncurses when terminfo lacks it.
+// scan code it stands for, and the xterm sequence read when terminfo lacks it.
 struct ModifiedKey {
     const char* capability;
     std::uint8_t scanCode;

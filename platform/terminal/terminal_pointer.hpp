@@ -11,6 +11,7 @@ struct MouseReport {
     int column = 0;
     int row = 0;
     std::uint64_t events = 0;
+    bool operator==(const MouseReport&) const = default;
 };
 
 class PointerTracker {

@@ -1,7 +1,5 @@
 #include "platform/terminal/terminal_probe.hpp"
 
-#include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,19 +14,10 @@ namespace {
 constexpr std::string_view sizeQueries = "\033[16t\033[14t";
 constexpr std::string_view deviceAttributesQuery = "\033[c";
 
-long nowMs() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
-
-bool deviceAttributesAnswered(std::string_view answers) {
-    const auto start = answers.find("\033[?");
-    return start != std::string_view::npos && answers.find('c', start) != std::string_view::npos;
-}
-
 // The two numbers of a window report CSI kind ; a ; b t, or false when none is there.
+// Numbers above limit count as none.
 bool windowReport(std::string_view answers, std::string_view kind, int& a, int& b) {
+    constexpr long limit = 1L << 20;
     const std::string prefix = "\033[" + std::string(kind) + ";";
     const auto start = answers.find(prefix);
     if (start == std::string_view::npos) return false;
@@ -36,13 +25,22 @@ bool windowReport(std::string_view answers, std::string_view kind, int& a, int& 
     if (end == std::string_view::npos) return false;
     const std::string numbers(answers.substr(start + prefix.size(), end - start - prefix.size()));
     char* rest = nullptr;
-    a = static_cast<int>(std::strtol(numbers.c_str(), &rest, 10));
+    const long first = std::strtol(numbers.c_str(), &rest, 10);
     if (*rest != ';') return false;
-    b = static_cast<int>(std::strtol(rest + 1, &rest, 10));
-    return *rest == '\0' && a > 0 && b > 0;
+    const long second = std::strtol(rest + 1, &rest, 10);
+    if (*rest != '\0' || first <= 0 || second <= 0 || first > limit || second > limit) {
+        return false;
+    }
+    a = static_cast<int>(first);
+    b = static_cast<int>(second);
+    return true;
 }
 
 }  // namespace
+
+bool saneCellSize(long width, long height) {
+    return width > 0 && height > 0 && width <= maxCellWidth && height <= maxCellHeight;
+}
 
 bool answerReportsSixel(std::string_view answer) {
     const auto start = answer.find("\033[?");
@@ -71,6 +69,7 @@ TerminalFeatures featuresFromAnswers(std::string_view answers, int rows, int col
         f.cellWidth = width / columns;
         f.cellHeight = height / rows;
     }
+    if (!saneCellSize(f.cellWidth, f.cellHeight)) f.cellWidth = f.cellHeight = 0;
     return f;
 }
 
@@ -81,21 +80,13 @@ bool sendProbe(int fd) {
     return write(fd, query.data(), query.size()) == static_cast<ssize_t>(query.size());
 }
 
-TerminalFeatures readProbeAnswers(int fd, int timeoutMs, int rows, int columns) {
-    std::string answers;
-    const long deadline = nowMs() + timeoutMs;
-    while (!deviceAttributesAnswered(answers)) {
-        const long left = deadline - nowMs();
-        if (left <= 0) break;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-        char buffer[256];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        answers.append(buffer, static_cast<std::size_t>(n));
-        if (answers.size() > 4096) break;
-    }
-    return featuresFromAnswers(answers, rows, columns);
+bool sendSyncQuery(int fd) {
+    return write(fd, deviceAttributesQuery.data(), deviceAttributesQuery.size()) ==
+           static_cast<ssize_t>(deviceAttributesQuery.size());
+}
+
+bool answerEndsProbe(std::string_view answer) {
+    return answer.starts_with("\033[?") && answer.ends_with('c');
 }
 
 }  // namespace vk

@@ -32,17 +32,29 @@ FrameCell blankCell(int background) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::pair<std::string_view, GraphicsMode> graphicsModeNames[] = {
+    {"kitty", GraphicsMode::kitty},
+    {"sixel", GraphicsMode::sixel},
+    {"braille", GraphicsMode::braille},
+    {"blocks", GraphicsMode::blocks},
+};
+
+}  // namespace
+
 std::optional<GraphicsMode> graphicsModeNamed(std::string_view name) {
-    static constexpr std::pair<std::string_view, GraphicsMode> names[] = {
-        {"kitty", GraphicsMode::kitty},
-        {"sixel", GraphicsMode::sixel},
-        {"braille", GraphicsMode::braille},
-        {"blocks", GraphicsMode::blocks},
-    };
-    for (const auto& [n, mode] : names) {
+    for (const auto& [n, mode] : graphicsModeNames) {
         if (n == name) return mode;
     }
     return std::nullopt;
+}
+
+std::string_view graphicsModeName(GraphicsMode mode) {
+    for (const auto& [n, m] : graphicsModeNames) {
+        if (m == mode) return n;
+    }
+    return {};
 }
 
 TerminalRenderer::TerminalRenderer(TerminfoStrings strings, ColorDepth depth, GraphicsMode mode)

@@ -91,5 +91,6 @@ class TerminalRenderer {
 
 // The choice of --graphics: a mode, or nothing for auto.
 std::optional<GraphicsMode> graphicsModeNamed(std::string_view name);
+std::string_view graphicsModeName(GraphicsMode mode);
 
 }  // namespace vk

@@ -38,6 +38,9 @@ EM_JS(void, vkWebLinkFault, (const char* message),
 EM_JS(void, vkWebRecorded, (const char* script, int size, int link),
       { Module.page.recorded(UTF8ToString(script, size), link); });
 
+EM_JS(void, vkWebShowText, (const char* rows, int columns, int cursorRow, const char* curve),
+      { Module.page.showText(UTF8ToString(rows), columns, cursorRow, UTF8ToString(curve)); });
+
 EM_JS(void, vkWebBeep, (), { Module.page.beep(); });
 EM_JS(void, vkWebEnded, (int status), { Module.page.ended(status); });
 EM_JS(void, vkWebFailed, (const char* message), { Module.page.failed(UTF8ToString(message)); });
@@ -79,6 +82,10 @@ void linkFault(const char* message) {
 
 void recorded(const std::string& script, int link) {
     vkWebRecorded(script.c_str(), static_cast<int>(script.size()), link);
+}
+
+void showText(const char* rows, int columns, int cursorRow, const char* curve) {
+    vkWebShowText(rows, columns, cursorRow, curve);
 }
 
 void beep() {

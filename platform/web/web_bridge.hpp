@@ -46,6 +46,10 @@ void present(const std::uint8_t* rgba, int width, int height, Patch patch, bool 
 void picture(const std::uint8_t* rgba, int width, int height);
 // Lets the browser draw and handle its events, without waiting for one.
 void yieldToBrowser();
+// The screen's text for the page's mirror: rows joined by newlines, the screen's width in
+// columns, the row of the cursor, and the curve (one "frequency TAB level" line per point, empty
+// when there is none).
+void showText(const char* rows, int columns, int cursorRow, const char* curve);
 void beep();
 // The program has ended with this status; the page says so and offers to start again.
 void ended(int status);

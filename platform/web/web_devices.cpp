@@ -1,6 +1,7 @@
 #include "platform/web/web_devices.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <string_view>
 #include <utility>
@@ -89,6 +90,8 @@ void WebDevices::pump() {
          event = web::nextEvent()) {
         handle(event);
     }
+    // A paste beyond what the queue holds: one beep for the keys dropped.
+    if (keys_.takeOverflow()) beep();
 }
 
 void WebDevices::handle(const web::Event& event) {
@@ -285,6 +288,12 @@ void WebDevices::sendPicture(const TextScreen& screen) {
 
 void WebDevices::show(const TextScreen& screen) {
     shown_ = &screen;
+    showPicture(screen);
+    // After the picture, so that the first screen is drawn before the page lays out its text.
+    showText(screen);
+}
+
+void WebDevices::showPicture(const TextScreen& screen) {
     const BlinkPhase phase = blinkPhaseAt(nowMs());
     const bool graphics = screen.mode() == 1;
     columns_ = screen.width();
@@ -318,6 +327,19 @@ void WebDevices::show(const TextScreen& screen) {
         std::copy(from, from + rowBytes, patch_.data() + y * rowBytes);
     }
     web::present(patch_.data(), image.width(), image.height(), *patch, arrow);
+}
+
+void WebDevices::showText(const TextScreen& screen) {
+    // The text follows the screens' revisions and the cursor's row: unchanged, nothing to do.
+    const std::array<std::uint64_t, 3> basis = {screen.revision(), screen.graphics().revision(),
+                                                static_cast<std::uint64_t>(screen.cursor().row)};
+    if (basis == textBasis_) return;
+    textBasis_ = basis;
+    ScreenText text = screenText(screen);
+    if (text == textShown_) return;
+    textShown_ = std::move(text);
+    web::showText(joinedRows(textShown_).c_str(), textShown_.columns, textShown_.cursorRow,
+                  curveLines(textShown_).c_str());
 }
 
 }  // namespace vk

@@ -1,5 +1,6 @@
 #pragma once
 // The console's keyboard, pointer, beep and screens on a canvas in a web page.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "console/devices.hpp"
 #include "console/text_screen.hpp"
+#include "platform/web/screen_text.hpp"
 #include "platform/web/web_pointer.hpp"
 #include "platform/web/web_record.hpp"
 #include "shell/typed_keys.hpp"
@@ -55,6 +57,8 @@ class WebDevices : public Devices {
     void sendPicture(const TextScreen& screen);
     void publishRecord();
     bool replaying() const { return replay_ && !replayPlayed_; }
+    void showPicture(const TextScreen& screen);
+    void showText(const TextScreen& screen);
 
     TypedKeys keys_;
     bool fresh_ = false;  // input arrived since the last idle
@@ -77,6 +81,8 @@ class WebDevices : public Devices {
     std::vector<std::uint8_t> patch_;      // the part of it that changed
     int presentedWidth_ = 0;
     bool arrowPresented_ = false;
+    ScreenText textShown_;                      // what the page's mirror holds
+    std::array<std::uint64_t, 3> textBasis_{};  // the revisions and cursor row it was made from
 };
 
 }  // namespace vk

@@ -104,6 +104,8 @@ void WindowDevices::pump() {
     lastPumpMs_ = nowMs();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    // A paste beyond what the queue holds: one beep for the keys dropped.
+    if (keys_.takeOverflow()) beep();
 }
 
 void WindowDevices::pumpIfDue() {

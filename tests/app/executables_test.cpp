@@ -32,7 +32,8 @@ std::string slurp(const std::string& path) {
 ProgramRun runExecutable(const std::string& path, const std::string& argument) {
     const test::ScratchFolder folder;
     const std::string out = folder.file("out"), err = folder.file("err");
-    const std::string command = path + " " + argument + " </dev/null >" + out + " 2>" + err;
+    const std::string command = std::string(VOLTKIT_TEST_EMULATOR) + " " + path + " " + argument +
+                                " </dev/null >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }

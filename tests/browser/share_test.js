@@ -192,15 +192,15 @@ async function address(browser, url, messages) {
   await page.goto(url, { waitUntil: "load" });
   await tools.started(page);
   await typeKeys(page, ["2"]);
-  await page.keyboard.down("Shift");
-  await page.keyboard.press("Tab");
-  await page.keyboard.up("Shift");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("ArrowUp");
+  await page.keyboard.up("Control");
   await tools.settled(page);
   await page.click("#copy-link");
   const why = await page.$eval("#share-status", (p) => p.textContent);
   const button = await page.$eval("#copy-link", (b) => b.textContent);
-  if (await hashOf(page) !== "" || button !== "Cannot link" || !/Shift\+Tab/.test(why)) {
-    fail(`after Shift+Tab the address is "${await hashOf(page)}", #copy-link says "${button}" ` +
+  if (await hashOf(page) !== "" || button !== "Cannot link" || !/Ctrl\+Up/.test(why)) {
+    fail(`after Ctrl+Up the address is "${await hashOf(page)}", #copy-link says "${button}" ` +
          `and then "${why}"`);
   }
   await page.close();

@@ -48,6 +48,21 @@ TEST(ShotOutput, PlainGraphicsHeaderAndFortyColumnRows) {
     for (std::size_t i = 1; i < g.size(); ++i) EXPECT_EQ(g[i].size(), 40u) << i;
 }
 
+TEST(ShotOutput, JsonGivesTheDrawnCurveAsFreeFormatStrings) {
+    const auto shots = runScript("{Shot menu}81\n1\n10\n{Shot plot}");
+    const std::string plot = formatShotJson(shots.at(1));
+    const std::size_t at =
+        plot.find(", \"curve\": [[\"2516.463\", \"-8.269997\"], [\"2540.054\", ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(plot.find("[\"5158.744\", \"10.50467\"]", at), std::string::npos);
+    EXPECT_TRUE(plot.ends_with("[\"10042.25\", \"2.429842\"], [\"10065.84\", \"2.417166\"]]}\n"));
+    // The curve follows the pixels; shots without a curve have no such field.
+    EXPECT_GT(at, plot.find("\"pixels\""));
+    EXPECT_EQ(formatShotJson(shots.at(0)).find("curve"), std::string::npos);
+    EXPECT_EQ(formatShotJson(runScript("81\n1\n1e38\n{Shot g}").at(0)).find("curve"),
+              std::string::npos);
+}
+
 TEST(ShotOutput, JsonCarriesEveryField) {
     const auto shots = runScript("{Shot menu}81\n1\n1e38\n{Shot g}x9");
     const std::string text = formatShotJson(shots.at(0));
@@ -94,9 +109,9 @@ DriverRun runDriver(const std::string& arguments, const std::string& script,
     const test::ScratchFolder folder;
     const std::string base = folder.file("run");
     { std::ofstream(base + ".keys", std::ios::binary) << script; }
-    const std::string command = std::string(VOLTKIT_BINARY_DIR) + "/voltkit-script " + arguments +
-                                " <" + base + ".keys >" + base + ".out 2>" + base + ".err " +
-                                redirections;
+    const std::string command = std::string(VOLTKIT_TEST_EMULATOR) + " " + VOLTKIT_BINARY_DIR +
+                                "/voltkit-script " + arguments + " <" + base + ".keys >" + base +
+                                ".out 2>" + base + ".err " + redirections;
     DriverRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -162,6 +177,7 @@ TEST(VoltkitScript, RefusesBadOptionsAndScriptsWithStatusTwo) {
 }
 
 TEST(VoltkitScript, WritesAPngForEveryShot) {
+    if (!VOLTKIT_HAS_PNG) GTEST_SKIP() << "built without the PNG writer";
     const test::ScratchFolder folder;
     const std::string prefix = folder.file("shot");
     const DriverRun run = runDriver("--png " + prefix, "{Shot menu}81\n1\n1e38\n{Shot g}");
@@ -183,6 +199,17 @@ TEST(VoltkitScript, WritesAPngForEveryShot) {
         EXPECT_EQ(word(16), size.width) << size.name;
         EXPECT_EQ(word(20), size.height) << size.name;
     }
+}
+
+TEST(VoltkitScript, RefusesPngWhenBuiltWithoutThePngWriter) {
+    if (VOLTKIT_HAS_PNG) GTEST_SKIP() << "built with the PNG writer";
+    const test::ScratchFolder folder;
+    const DriverRun run = runDriver("--png " + folder.file("shot"), "{Shot menu}");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "voltkit-script: --png is not available in this build, which was made without "
+              "libpng (VOLTKIT_SCRIPT_ONLY)\n");
 }
 
 TEST(VoltkitScript, ATimedOutProgramGivesStateTimeoutAndStatusFour) {
@@ -236,6 +263,8 @@ constexpr bool sanitized = false;
 
 TEST(VoltkitScript, MemoryDoesNotGrowWithTheScriptOrTheShots) {
     if (sanitized) GTEST_SKIP() << "the sanitizer's own bookkeeping grows with every allocation";
+    if (*VOLTKIT_TEST_EMULATOR != '\0')
+        GTEST_SKIP() << "the emulator's memory is measured, not ours";
     const long small = peakKib("{Shot a}");
     std::string large(200000, 'x');
     for (int i = 0; i < 3000; ++i) large += "{Shot s}";
@@ -267,6 +296,7 @@ TEST(VoltkitScript, FailedReadsAndWritesGiveStatusThreeAndOneLine) {
          "cannot write /nonexistent/dir/p-g.png: "},
     };
     for (const Case& c : cases) {
+        if (!VOLTKIT_HAS_PNG && c.arguments.starts_with("--png")) continue;
         const DriverRun run = runDriver(c.arguments, graphics, c.redirections);
         EXPECT_EQ(run.status, 3) << c.name;
         EXPECT_TRUE(run.err.starts_with("voltkit-script: " + c.message))

@@ -21,8 +21,8 @@ inline std::vector<PixelPosition> plottedPoints(float inductanceMh, float capaci
                        toSingle(divide(capacitanceUf, 1000000)), resistanceOhm, pi);
     std::vector<PixelPosition> points;
     float counter = 0;
-    sweepResponse(circuit, counter, [&points](float x, std::int32_t y) {
-        points.push_back({static_cast<int>(x), y});
+    sweepResponse(circuit, counter, [&points](const SweepPoint& point) {
+        points.push_back({static_cast<int>(point.x), point.y});
     });
     return points;
 }

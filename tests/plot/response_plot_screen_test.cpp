@@ -111,6 +111,39 @@ TEST(ResponsePlotScreen, WorkedCircuit) {
     test::expectOnlyAxesAndCurve(pixels, points);
 }
 
+TEST(ResponsePlotScreen, CurveIsPublishedPointByPointAsDrawn) {
+    // The sweep's own points, frequency and level as stored, against what the screen carries.
+    constexpr float pi = 3.14159f;
+    const RlcCircuit circuit =
+        makeRlcCircuit(toSingle(divide(1, 1000)), toSingle(divide(1, 1000000)), 10, pi);
+    std::vector<CurvePoint> swept;
+    float counter = 0;
+    sweepResponse(circuit, counter, [&swept](const SweepPoint& point) {
+        swept.push_back({point.frequencyHz, point.levelDb});
+    });
+    ASSERT_EQ(swept.size(), 321u);
+
+    const auto shots = runScript("81\n1\n10\n{Shot first}x{Shot menu}81\n1\n10\n{Shot second}");
+    const Shot first = shotNamed(shots, "first");
+    EXPECT_EQ(first.curve, swept);
+    // The peak the labels name is among them: 10.50 dB near 5159 Hz, point 113.
+    EXPECT_NEAR(first.curve[112].frequencyHz, 5158.74f, 0.01f);
+    EXPECT_NEAR(first.curve[112].levelDb, 10.5047f, 0.0001f);
+    EXPECT_TRUE(shotNamed(shots, "menu").curve.empty());
+    // A second plot's curve replaces the first, it does not add to it.
+    EXPECT_EQ(shotNamed(shots, "second").curve, swept);
+}
+
+TEST(ResponsePlotScreen, FaultScreenClearsTheCurveWithThePicture) {
+    // The whole curve is drawn, then the frequency label is beyond the whole-number range: the
+    // fault screen clears the graphics screen, and no stale curve stays behind.
+    const Shot fault = shotNamed(runScript("81e-6\n6.33e-6\n1000\n{Shot fault}"), "fault");
+    ASSERT_EQ(fault.mode, 1);
+    EXPECT_EQ(fault.rows[0].substr(0, 13), "Data invalid ");
+    EXPECT_EQ(fault.pixels[100], std::string(320, '0'));
+    EXPECT_TRUE(fault.curve.empty());
+}
+
 TEST(ResponsePlotScreen, SecondRunStartsItsPointsAgainAtTheLeft) {
     // The menu clears the point counter, so a second plot is the same as the first.
     const auto shots = runScript("81\n1\n10\n{Shot first}x81\n1\n10\n{Shot second}");

@@ -29,9 +29,9 @@ RlcCircuit circuitFromEntries(float inductanceMh, float capacitanceUf, float res
 SweepRecord sweep(const RlcCircuit& circuit) {
     SweepRecord record;
     float counter = 0;
-    record.peak = sweepResponse(circuit, counter, [&record](float x, std::int32_t y) {
-        record.xs.push_back(x);
-        record.yAt[static_cast<int>(x)] = y;
+    record.peak = sweepResponse(circuit, counter, [&record](const SweepPoint& point) {
+        record.xs.push_back(point.x);
+        record.yAt[static_cast<int>(point.x)] = point.y;
     });
     EXPECT_EQ(counter, static_cast<float>(record.xs.size()));
     return record;
@@ -101,8 +101,9 @@ TEST(ResponseSweep, EqualMaximaKeepTheFirst) {
 TEST(ResponseSweep, CounterContinuesFromItsValue) {
     float counter = 7;
     std::vector<float> xs;
-    const ResponsePeak peak = sweepResponse(circuitFromEntries(1, 1, 10), counter,
-                                            [&xs](float x, std::int32_t) { xs.push_back(x); });
+    const ResponsePeak peak =
+        sweepResponse(circuitFromEntries(1, 1, 10), counter,
+                      [&xs](const SweepPoint& point) { xs.push_back(point.x); });
     ASSERT_FALSE(xs.empty());
     EXPECT_EQ(xs.front(), 8.0f);
     EXPECT_EQ(peak.index, 7.0f + 112.0f);
@@ -150,7 +151,7 @@ TEST(ResponseSweep, TopOfZeroFaultsAtTheFirstPoint) {
     float counter = 0;
     int drawn = 0;
     try {
-        sweepResponse(circuit, counter, [&drawn](float, std::int32_t) { ++drawn; });
+        sweepResponse(circuit, counter, [&drawn](const SweepPoint&) { ++drawn; });
         FAIL() << "no fault";
     } catch (const Fault& fault) {
         EXPECT_EQ(fault.kind(), FaultKind::divisionByZero);
@@ -162,7 +163,7 @@ TEST(ResponseSweep, RowBeyondTheWholeNumberRangeFaults) {
     RlcCircuit circuit = circuitFromEntries(1, 1, 10);
     circuit.topDb = 1e-30f;  // 190 / top is about 2E+32 pixels per decibel
     float counter = 0;
-    EXPECT_THROW(sweepResponse(circuit, counter, [](float, std::int32_t) {}), Fault);
+    EXPECT_THROW(sweepResponse(circuit, counter, [](const SweepPoint&) {}), Fault);
 }
 
 }  // namespace

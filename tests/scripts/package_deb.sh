@@ -5,6 +5,10 @@
 set -u
 build=$(cd "${1:?usage: package_deb.sh BUILD_DIR}" && pwd)
 here=$(dirname "$0")
+if [[ -n ${VOLTKIT_CROSS_TARGET-} ]]; then
+  echo "SKIP: a cross build for $VOLTKIT_CROSS_TARGET is not installed or packaged here"
+  exit 77
+fi
 source "$here/lib/installed_tree.sh"
 failures=0
 fail() {
@@ -14,6 +18,10 @@ fail() {
 
 if grep -q '^VOLTKIT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
   echo "SKIP: a sanitizer build is not packaged"
+  exit 77
+fi
+if grep -q '^VOLTKIT_SCRIPT_ONLY:BOOL=ON' "$build/CMakeCache.txt"; then
+  echo "SKIP: the script driver alone is not packaged (the package names every front end)"
   exit 77
 fi
 for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian; do

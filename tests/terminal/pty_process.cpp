@@ -27,8 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view attributeQuery = "\033[c";
-// A VT220-like terminal without sixel: the answer ends any probe at once.
-constexpr std::string_view attributeAnswer = "\033[?62;22c";
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -36,7 +34,7 @@ constexpr std::string_view attributeAnswer = "\033[?62;22c";
 
 // The test's environment with the terminal type and a UTF-8 locale; no size from the
 // environment, so that the pty's own size counts.
-std::vector<std::string> childEnvironment(const std::string& term) {
+std::vector<std::string> childEnvironment(const PtyOptions& options) {
     std::vector<std::string> result;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry = *e;
@@ -47,9 +45,10 @@ std::vector<std::string> childEnvironment(const std::string& term) {
         }
         result.emplace_back(entry);
     }
-    result.push_back("TERM=" + term);
+    result.push_back("TERM=" + options.term);
     result.emplace_back("LANG=C.UTF-8");
     result.emplace_back("LC_ALL=C.UTF-8");
+    result.insert(result.end(), options.environment.begin(), options.environment.end());
     return result;
 }
 
@@ -68,6 +67,7 @@ void prepareChild(const char* slaveName, const PtyOptions& options) {
     if (slave < 0 || input < 0) _exit(126);
     dup2(input, STDIN_FILENO);
     dup2(slave, STDOUT_FILENO);
+    if (options.errorFd >= 0) dup2(options.errorFd, STDERR_FILENO);
     if (input > STDERR_FILENO) close(input);
     if (slave > STDERR_FILENO) close(slave);
 
@@ -85,15 +85,18 @@ void prepareChild(const char* slaveName, const PtyOptions& options) {
 }  // namespace
 
 PtyProcess::PtyProcess(const std::string& path, const PtyOptions& options) {
-    std::vector<std::string> environment = childEnvironment(options.term);
+    std::vector<std::string> environment = childEnvironment(options);
     std::vector<char*> envp;
     for (std::string& e : environment) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = path;
     start(
         [&] {
-            char* argv[] = {program.data(), nullptr};
-            execve(program.c_str(), argv, envp.data());
+            std::vector<std::string> arguments = options.arguments;
+            std::vector<char*> argv = {program.data()};
+            for (std::string& a : arguments) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execve(program.c_str(), argv.data(), envp.data());
             _exit(127);
         },
         options);
@@ -104,12 +107,17 @@ PtyProcess::PtyProcess(const std::function<void()>& body, const PtyOptions& opti
 }
 
 void PtyProcess::start(const std::function<void()>& body, const PtyOptions& options) {
+    answers_ = options.answers;
+    delay_ = options.delay;
+    answerDelay_ = options.answerDelay;
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) fail("posix_openpt");
     const std::string slaveName = ptsname(master_);
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
+    size.ws_xpixel = options.xpixel;
+    size.ws_ypixel = options.ypixel;
     ioctl(master_, TIOCSWINSZ, &size);
     slave_ = open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave_ < 0) fail("open " + slaveName);
@@ -136,19 +144,64 @@ PtyProcess::~PtyProcess() {
 }
 
 void PtyProcess::readFor(Millis timeout) {
+    deliver();
+    for (const auto& [when, bytes] : inFlight_) {
+        const auto due = std::chrono::ceil<Millis>(when - Clock::now());
+        timeout = std::clamp(due, Millis(0), timeout);
+    }
     if (master_ < 0) {
         poll(nullptr, 0, static_cast<int>(timeout.count()));
         return;
     }
     pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return;
+    if (poll(&p, 1, static_cast<int>(timeout.count())) <= 0) return deliver();
     char buffer[65536];
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) return;
     output_.append(buffer, static_cast<std::size_t>(n));
     for (std::size_t at; (at = output_.find(attributeQuery, answered_)) != std::string::npos;) {
         answered_ = at + attributeQuery.size();
-        type(attributeAnswer);
+        send(answers_, delay_ + answerDelay_);
+    }
+    deliver();
+}
+
+void PtyProcess::send(std::string_view bytes, Millis delay) {
+    if (delay.count() > 0 || !inFlight_.empty()) {
+        inFlight_.emplace_back(Clock::now() + delay, std::string(bytes));
+        return deliver();
+    }
+    while (!bytes.empty() && master_ >= 0) {
+        const ssize_t n = write(master_, bytes.data(), bytes.size());
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void PtyProcess::deliver() {
+    const auto now = Clock::now();
+    // In the order sent, each once its delay is over.
+    for (auto due = inFlight_.begin(); due != inFlight_.end();) {
+        if (due->first > now) {
+            ++due;
+            continue;
+        }
+        const std::string bytes = std::move(due->second);
+        due = inFlight_.erase(due);
+        std::string_view rest = bytes;
+        while (!rest.empty() && master_ >= 0) {
+            const ssize_t n = write(master_, rest.data(), rest.size());
+            if (n <= 0) return;
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+}
+
+void PtyProcess::pump(Millis duration) {
+    const auto deadline = Clock::now() + duration;
+    for (auto left = duration; left.count() > 0;
+         left = std::chrono::duration_cast<Millis>(deadline - Clock::now())) {
+        readFor(std::min(left, Millis(50)));
     }
 }
 
@@ -163,11 +216,17 @@ bool PtyProcess::waitForOutput(std::string_view text, std::size_t from, Millis l
 }
 
 void PtyProcess::type(std::string_view bytes) {
-    while (!bytes.empty() && master_ >= 0) {
-        const ssize_t n = write(master_, bytes.data(), bytes.size());
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    send(bytes, delay_);
+}
+
+int PtyProcess::unreadInput() const {
+    // Counted as a shell reading keys one by one would find them, not by lines.
+    termios modes{};
+    if (slave_ < 0 || tcgetattr(slave_, &modes) != 0) return -1;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    int bytes = 0;
+    if (tcsetattr(slave_, TCSANOW, &modes) != 0 || ioctl(slave_, FIONREAD, &bytes) != 0) return -1;
+    return bytes;
 }
 
 void PtyProcess::signal(int number) {

@@ -3,11 +3,13 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vk::test {
@@ -21,6 +23,16 @@ struct PtyOptions {
     std::vector<int> blocked;  // signals blocked when the process starts
     std::vector<int> ignored;  // signals ignored when the process starts
     std::string term = "xterm-256color";
+    std::vector<std::string> arguments;     // the program's
+    std::vector<std::string> environment;   // NAME=VALUE entries set for the program
+    int errorFd = -1;                       // the program's standard error, when given
+    unsigned short xpixel = 0, ypixel = 0;  // the pty's size in pixels
+    // What the terminal answers to the device-attributes query, all of its answers to a probe.
+    std::string answers = "\033[?62;22c";
+    // The link's delay: the bytes typed and answered reach the program this much later.
+    std::chrono::milliseconds delay{0};
+    // A terminal slow to answer: its answers come this much later again.
+    std::chrono::milliseconds answerDelay{0};
 };
 
 using Millis = std::chrono::milliseconds;
@@ -44,6 +56,11 @@ class PtyProcess {
     bool waitForOutput(std::string_view text, std::size_t from = 0, Millis limit = Millis(10000));
     // Types bytes at the terminal.
     void type(std::string_view bytes);
+    // Reads what the process writes for a while, answering its queries.
+    void pump(Millis duration);
+    // Bytes typed at the terminal that no process has read yet. Leaves the terminal in
+    // non-canonical mode.
+    int unreadInput() const;
     // Sends a signal to the process.
     void signal(int number);
     // Closes the terminal's master side: the terminal hangs up.
@@ -64,6 +81,10 @@ class PtyProcess {
 
   private:
     void start(const std::function<void()>& body, const PtyOptions& options);
+    // Sends bytes to the process after a delay.
+    void send(std::string_view bytes, Millis delay);
+    // Writes the bytes whose delay is over.
+    void deliver();
     // Reads what is waiting, for at most timeout; answers the device-attribute query.
     void readFor(Millis timeout);
     char state() const;
@@ -74,6 +95,11 @@ class PtyProcess {
     std::optional<int> status_;
     std::string output_;
     std::size_t answered_ = 0;  // queries answered, by position in the output
+    std::string answers_;
+    Millis delay_{0};
+    Millis answerDelay_{0};
+    // Bytes on their way to the process, each with when it arrives.
+    std::deque<std::pair<std::chrono::steady_clock::time_point, std::string>> inFlight_;
 };
 
 // The last setting of each DEC private mode (CSI ? n h / CSI ? n l) in a terminal's input.

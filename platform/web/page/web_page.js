@@ -1,81 +1,84 @@
-// The page around voltkit-web: the canvas and its scaling, the browser's events queued for the
-// program, the beep, and the notice when the program has ended.
+// The page around voltkit-web: the queue of the browser's events for the program, its waits,
+// the canvas, the beep and the notice when the program has ended. The layout, the text mirror,
+// the keyboard and pointer, and the touch keypad are the other web_*.js files, which attach to
+// window.voltkitPage before voltkit-web.js starts the program.
 "use strict";
 
 (function () {
-  const textWidth = 640;  // the text screen's image; the graphics screen's is half as wide
-  const textHeight = 400;
   const kinds = { key: 1, character: 2, move: 3, press: 4, release: 5, leave: 6, picture: 7,
                   restart: 8 };
-  const modifierBits = { Shift: 1, Control: 2, Alt: 4, Meta: 8, AltGraph: 16, NumLock: 32 };
   const beepHz = 800;
   const beepSeconds = 0.2;
   const beepRampSeconds = 0.005;
+  // Events handed to the program between two yields to the browser, so that a long paste or a
+  // flood of keys never holds the page for long.
+  const eventsPerTurn = 64;
+  // Queued keys beyond this are dropped (with one beep): typing cannot get this far ahead, and
+  // memory stays bounded whatever a script or input method sends.
+  const queueLimit = 8192;
 
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d", { alpha: false });
-  const keyboard = document.getElementById("keyboard");
   const notice = document.getElementById("notice");
   const noticeText = document.getElementById("notice-text");
   const restart = document.getElementById("restart");
 
+  // A queue read from its head: taking from the front stays cheap however long it grows.
   const queue = [];
+  let head = 0;
+  let handedThisTurn = 0;
   let wake = null;  // resolves the program's wait
   let running = true;
   let audio = null;
+  let toneEnd = 0;  // when the tone now sounding ends, in the audio clock
+  let tones = 0;  // tones sounding: the audio service runs only while one does
+  let overflowBeeped = false;
+
+  // What the other files hook into: each wait of the program, a change of the screen's text,
+  // of the page's state or of the screen's place, and a key that ends an entry or a choice.
+  const hooks = { wait: [], text: [], state: [], layout: [], commit: [] };
+  function notify(name, ...values) {
+    for (const hook of hooks[name]) hook(...values);
+  }
+
+  function queued() {
+    return queue.length - head;
+  }
 
   function setState(state) {
     document.body.dataset.state = state;
-    layout();
+    notify("state", state);
   }
 
   function push(event) {
-    if (!running) return;
-    const last = queue[queue.length - 1];
+    if (!running) return false;
+    const last = queued() ? queue[queue.length - 1] : null;
     if (event.kind === kinds.move && last && last.kind === kinds.move) {
       queue[queue.length - 1] = event;  // only the latest position matters
+    } else if (queued() >= queueLimit &&
+               (event.kind === kinds.key || event.kind === kinds.character)) {
+      if (!overflowBeeped) sound();
+      overflowBeeped = true;
+      return false;
     } else {
       queue.push(event);
     }
     document.body.dataset.waiting = "no";
     if (wake) wake();
+    return true;
   }
 
-  // Whole multiples of the image in device pixels, centred; both screens fill the same area.
-  function layout() {
-    const ratio = window.devicePixelRatio || 1;
-    const stage = document.getElementById("stage");
-    const fit = Math.min((stage.clientWidth * ratio) / textWidth,
-                         (stage.clientHeight * ratio) / textHeight);
-    const scale = Math.max(1, Math.floor(fit + 1e-6));
-    canvas.style.width = (textWidth * scale) / ratio + "px";
-    canvas.style.height = (textHeight * scale) / ratio + "px";
+  function typeCharacter(character) {
+    return push({ kind: kinds.character, values: [character.codePointAt(0), 0, 0] });
   }
 
-  // ---- the keyboard ----
-
-  function modifiers(event) {
-    let bits = 0;
-    for (const name in modifierBits) {
-      if (event.getModifierState && event.getModifierState(name)) bits |= modifierBits[name];
-    }
-    if (event.shiftKey) bits |= modifierBits.Shift;
-    if (event.ctrlKey) bits |= modifierBits.Control;
-    if (event.altKey) bits |= modifierBits.Alt;
-    if (event.metaKey) bits |= modifierBits.Meta;
-    return bits;
+  function typeKey(key) {
+    return push({ kind: kinds.key, values: [0, 0, 0], text: key + "\n" });
   }
 
-  function ours(target) {
-    return target === canvas || target === keyboard || target === document.body ||
-           target === document.documentElement;
-  }
+  // ---- sound ----
 
-  const modifierKeys = new Set(["Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock",
-                                "NumLock", "ScrollLock", "OS", "Fn"]);
-
-  // The audio service runs only while a beep sounds: a running context keeps the browser busy.
-  let tones = 0;
+  // A running audio context keeps the browser busy: it is suspended whenever no tone sounds.
   function startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context || audio) return;
@@ -84,112 +87,48 @@
     if (tones === 0) audio.suspend();
   }
 
-  window.addEventListener("keydown", (event) => {
-    // F11 is the browser's full screen.
-    if (!running || !ours(event.target) || event.key === "F11") return;
-    startAudio();
-    // Keys of on-screen keyboards and input methods come as text, through the input below.
-    if (event.isComposing || event.key === "Unidentified" || event.key === "Process" ||
-        event.keyCode === 229) return;
-    const bits = modifiers(event);
-    if (modifierKeys.has(event.key) || (bits & modifierBits.Meta)) return;
-    const characters = Array.from(event.key);
-    const character = characters.length === 1 ? event.key.codePointAt(0) : 0;
-    push({ kind: kinds.key, values: [character, bits, 0], text: event.key + "\n" + event.code });
-    // The program takes the key: no help page for F1, no history for Backspace, no focus move
-    // for Tab.
-    event.preventDefault();
-  });
-
-  function typeText(text) {
-    for (const character of text) {
-      push({ kind: kinds.character, values: [character.codePointAt(0), 0, 0] });
-    }
+  // One tone at a time: a beep asked for while one sounds is not sounded again. Returns
+  // whether it sounded.
+  function sound() {
+    // Silent until the page has had a key or a click: browsers start sound only then.
+    if (!audio || audio.state === "closed") return false;
+    const start = audio.currentTime;
+    if (start < toneEnd) return false;
+    tones += 1;
+    if (audio.state !== "running") audio.resume();
+    const end = start + beepSeconds;
+    toneEnd = end;
+    window.voltkitBeeps.sounded += 1;
+    const tone = audio.createOscillator();
+    const level = audio.createGain();
+    tone.type = "square";
+    tone.frequency.value = beepHz;
+    level.gain.setValueAtTime(0, start);
+    level.gain.linearRampToValueAtTime(0.1, start + beepRampSeconds);
+    level.gain.setValueAtTime(0.1, end - beepRampSeconds);
+    level.gain.linearRampToValueAtTime(0, end);
+    tone.connect(level).connect(audio.destination);
+    tone.addEventListener("ended", () => {
+      tones -= 1;
+      if (tones === 0) audio.suspend();
+    });
+    tone.start(start);
+    tone.stop(end);
+    return true;
   }
 
-  function typeKey(key) {
-    push({ kind: kinds.key, values: [0, 0, 0], text: key + "\n" });
+  function showNotice(text) {
+    running = false;
+    queue.length = 0;
+    head = 0;
+    noticeText.textContent = text;
+    notice.hidden = false;
+    restart.focus();
   }
 
-  // The hidden input keeps a blank, so that an on-screen keyboard's Backspace has something to
-  // delete and reports it.
-  function clearKeyboard() {
-    keyboard.value = " ";
-    keyboard.setSelectionRange(1, 1);
-  }
-
-  keyboard.addEventListener("input", (event) => {
-    if (event.isComposing) return;
-    if (event.inputType === "deleteContentBackward") {
-      typeKey("Backspace");
-    } else if (event.inputType === "insertLineBreak") {
-      typeKey("Enter");
-    } else if (event.data) {
-      typeText(event.data);
-    }
-    clearKeyboard();
-  });
-  keyboard.addEventListener("compositionend", (event) => {
-    if (event.data) typeText(event.data);
-    clearKeyboard();
-  });
-  keyboard.addEventListener("keydown", (event) => {
-    if (event.key === "Enter" && event.keyCode === 229) typeKey("Enter");
-  });
-
-  // ---- the pointer ----
-
-  function position(event) {
-    const box = canvas.getBoundingClientRect();
-    return [Math.floor(((event.clientX - box.left) * textWidth) / box.width),
-            Math.floor(((event.clientY - box.top) * textHeight) / box.height)];
-  }
-
-  canvas.addEventListener("pointerdown", (event) => {
-    event.preventDefault();
-    startAudio();
-    if (event.pointerType === "mouse") {
-      canvas.focus({ preventScroll: true });
-    } else {
-      // A tap also brings up the on-screen keyboard.
-      clearKeyboard();
-      keyboard.focus({ preventScroll: true });
-    }
-    canvas.setPointerCapture(event.pointerId);
-    const [x, y] = position(event);
-    push({ kind: kinds.press, values: [x, y, event.button] });
-  });
-  canvas.addEventListener("pointerup", (event) => {
-    const [x, y] = position(event);
-    push({ kind: kinds.release, values: [x, y, event.button] });
-    // A finger does not hover: no cell stays marked where it was lifted.
-    if (event.pointerType !== "mouse") push({ kind: kinds.leave, values: [0, 0, 0] });
-  });
-  canvas.addEventListener("pointercancel", (event) => {
-    const [x, y] = position(event);
-    push({ kind: kinds.release, values: [x, y, event.button < 0 ? 0 : event.button] });
-  });
-  canvas.addEventListener("pointermove", (event) => {
-    const [x, y] = position(event);
-    push({ kind: kinds.move, values: [x, y, 0] });
-  });
-  canvas.addEventListener("pointerleave", (event) => {
-    if (event.pointerType === "mouse") push({ kind: kinds.leave, values: [0, 0, 0] });
-  });
-  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
-
-  window.addEventListener("resize", layout);
-  // Moving to a screen of another pixel density changes the ratio without a resize.
-  function watchRatio() {
-    const ratio = window.matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
-    ratio.addEventListener("change", () => {
-      layout();
-      watchRatio();
-    }, { once: true });
-  }
-  watchRatio();
-  // The program starts again in this page: nothing is loaded.
-  let aborted = false;  // the runtime has stopped for good: only a reload starts it again
+  // The program starts again in this page, loading nothing; only a runtime that has itself
+  // stopped needs the page loaded again.
+  let aborted = false;
   restart.addEventListener("click", () => {
     if (aborted) {
       window.location.reload();
@@ -198,30 +137,48 @@
     notice.hidden = true;
     running = true;
     queue.length = 0;
+    head = 0;
     setState("running");
-    canvas.focus({ preventScroll: true });
+    document.getElementById("screen-box").focus({ preventScroll: true });
     page.request(kinds.restart);
   });
 
-  function showNotice(text) {
-    running = false;
-    queue.length = 0;
-    noticeText.textContent = text;
-    notice.hidden = false;
-    restart.focus();
+  // Resolves on the browser's next turn, after input and drawing: a posted message is not
+  // throttled as a timer of 0 is.
+  const channel = new MessageChannel();
+  const turns = [];
+  channel.port1.onmessage = () => turns.shift()();
+  function nextTurn() {
+    return new Promise((resolve) => {
+      turns.push(resolve);
+      channel.port2.postMessage(0);
+    });
   }
 
   // ---- what the program calls ----
 
   const page = {
     nextEvent() {
-      return queue.length ? queue.shift() : null;
+      if (!queued() || handedThisTurn >= eventsPerTurn) return null;
+      handedThisTurn += 1;
+      const event = queue[head];
+      queue[head] = undefined;
+      head += 1;
+      if (head === queue.length || head >= 4096) {
+        queue.splice(0, head);
+        head = 0;
+      }
+      if (queued() < queueLimit) overflowBeeped = false;
+      return event;
     },
     waitForEvent(timeoutMs) {
-      if (queue.length) return Promise.resolve();
+      handedThisTurn = 0;
+      // More is queued than one turn takes: let the browser draw and take input, then go on.
+      if (queued()) return nextTurn();
       // Seen by the tests, as the beeps are: how often the program slept, and whether it sleeps
       // now.
       window.voltkitWaits += 1;
+      notify("wait");
       document.body.dataset.waiting = "yes";
       return new Promise((resolve) => {
         let timer = null;
@@ -243,12 +200,14 @@
         context.putImageData(new ImageData(new Uint8ClampedArray(rgba), patchWidth, patchHeight),
                              x, y);
       }
-      canvas.classList.toggle("arrow", arrow);
+      document.body.classList.toggle("arrow", arrow);
       if (document.body.dataset.state === "loading") {
         setState("running");
         window.voltkitFirstDrawMs = performance.now();
-        canvas.focus({ preventScroll: true });
       }
+    },
+    showText(rows, columns, cursorRow, curve) {
+      notify("text", rows, columns, cursorRow, curve);
     },
     // A request the page makes of the program, also once it has ended.
     request(kind) {
@@ -257,28 +216,7 @@
     },
     beep() {
       window.voltkitBeeps.asked += 1;
-      // Silent until the page has had a key or a click: browsers start sound only then.
-      if (!audio || audio.state === "closed") return;
-      window.voltkitBeeps.sounded += 1;
-      tones += 1;
-      if (audio.state !== "running") audio.resume();
-      const start = audio.currentTime;
-      const end = start + beepSeconds;
-      const tone = audio.createOscillator();
-      const level = audio.createGain();
-      tone.type = "square";
-      tone.frequency.value = beepHz;
-      level.gain.setValueAtTime(0, start);
-      level.gain.linearRampToValueAtTime(0.1, start + beepRampSeconds);
-      level.gain.setValueAtTime(0.1, end - beepRampSeconds);
-      level.gain.linearRampToValueAtTime(0, end);
-      tone.connect(level).connect(audio.destination);
-      tone.addEventListener("ended", () => {
-        tones -= 1;
-        if (tones === 0) audio.suspend();
-      });
-      tone.start(start);
-      tone.stop(end);
+      sound();
     },
     ended(status) {
       setState("ended");
@@ -293,8 +231,10 @@
 
   window.voltkitWaits = 0;
   window.voltkitBeeps = { asked: 0, sounded: 0, audio: "none" };
-  layout();
-  clearKeyboard();
+  window.voltkitPage = {
+    kinds, hooks, notify, push, typeCharacter, typeKey, startAudio, sound,
+    running: () => running,
+  };
   window.Module = {
     page,
     print: (text) => console.log(text),

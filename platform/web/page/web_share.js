@@ -10,7 +10,7 @@
   const pictureMinWidth = 1280;
 
   const page = window.Module.page;
-  const canvas = document.getElementById("screen");
+  const screenBox = document.getElementById("screen-box");
   const copyLink = document.getElementById("copy-link");
   const savePicture = document.getElementById("save-picture");
   const fullScreen = document.getElementById("full-screen");
@@ -20,7 +20,7 @@
   // Why a run cannot be linked, by the program's number for it (0: it can).
   const unlinkable = {
     1: ["Too long to link", "This run is too long to link."],
-    2: ["Cannot link", "This run has a key a link cannot hold (such as Shift+Tab or Alt+1)."],
+    2: ["Cannot link", "This run has a key a link cannot hold (such as Ctrl+Up or Alt+1)."],
   };
   let script = "";
   let link = 0;
@@ -87,7 +87,7 @@
   };
 
   function backToProgram() {
-    canvas.focus({ preventScroll: true });
+    screenBox.focus({ preventScroll: true });
   }
 
   copyLink.addEventListener("click", async () => {

@@ -1,14 +1,15 @@
 # Checks of an installed VOLT_KIT under a prefix, shared by the install and package tests.
-# Source it, then call check_installed_tree PREFIX VERSION WITH_WINDOW (yes|no); failures are
-# counted in $failures through fail().
+# Source it, then call check_installed_tree PREFIX VERSION WITH_WINDOW [WITH_TERMINAL] (yes|no,
+# the terminal front end by default; the script driver alone has none); failures are counted in
+# $failures through fail().
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 
 # The files an installation must hold, relative to its prefix.
 installed_files() {
-  local with_window=$1
-  printf '%s\n' bin/voltkit bin/voltkit-script \
-    share/man/man1/voltkit.1.gz share/man/man1/voltkit-script.1.gz \
+  local with_window=$1 with_terminal=${2:-yes}
+  [[ $with_terminal == yes ]] && printf '%s\n' bin/voltkit share/man/man1/voltkit.1.gz
+  printf '%s\n' bin/voltkit-script share/man/man1/voltkit-script.1.gz \
     share/doc/voltkit/README.md share/doc/voltkit/copyright share/doc/voltkit/changelog.gz \
     share/doc/voltkit/docs/voltkit-script.md share/doc/voltkit/docs/divider.png
   if [[ $with_window == yes ]]; then
@@ -18,18 +19,19 @@ installed_files() {
 }
 
 check_installed_tree() {
-  local prefix=$1 version=$2 with_window=$3
+  local prefix=$1 version=$2 with_window=$3 with_terminal=${4:-yes}
   local file program page out
   while read -r file; do
     [[ -f "$prefix/$file" ]] || fail "missing $file"
-  done < <(installed_files "$with_window")
+  done < <(installed_files "$with_window" "$with_terminal")
   # Nothing lands outside the places a Debian package may use.
   while read -r file; do
     [[ "$file" =~ ^(bin/voltkit(-window|-script)?|share/man/man1/voltkit[a-z-]*\.1\.gz|share/doc/voltkit/.+|share/applications/voltkit-window\.desktop|share/pixmaps/voltkit-window\.png|share/lintian/overrides/voltkit)$ ]] ||
       fail "unexpected file $file"
   done < <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||')
 
-  local programs=(voltkit voltkit-script)
+  local programs=(voltkit-script)
+  [[ $with_terminal == yes ]] && programs+=(voltkit)
   [[ $with_window == yes ]] && programs+=(voltkit-window)
   for program in "${programs[@]}"; do
     out=$("$prefix/bin/$program" --version 2>&1) || fail "$program --version: $out"
