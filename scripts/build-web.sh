@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds VOLT_KIT for web browsers into build-web/site/ (index.html, its script and style,
-# voltkit-web.js and voltkit-web.wasm: serve the folder from any static web server), and the
-# scripted driver for Node, build-web/voltkit-script.js.
+# Builds VOLT_KIT for web browsers into build-web/site/ (index.html, its scripts and styles,
+# voltkit-web.js and voltkit-web.wasm, the manifest, icons and service worker: serve the folder
+# from any static web server), the whole page in one file, build-web/voltkit.html (open it from
+# a disk), and the scripted driver for Node, build-web/voltkit-script.js.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh web-build
@@ -10,9 +11,9 @@ jobs=${VOLTKIT_JOBS:-$(nproc)}
 # Emscripten's optimiser runs under Node and needs Debian's acorn module.
 acorn=$(dpkg -L node-acorn | awk '/\/acorn$/ && !found { print; found = 1 }')
 export NODE_PATH="$(dirname "$acorn")${NODE_PATH:+:$NODE_PATH}"
-echo "== build-web/host: the font source"
+echo "== build-web/host: the font source, and voltkit-script for the icons' picture"
 cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_TESTS=OFF >/dev/null
-cmake --build build-web/host --target voltkit_font_source >/dev/null
+cmake --build build-web/host -j"$jobs" --target voltkit_font_source voltkit-script >/dev/null
 
 echo "== build-web/wasm: emscripten"
 emcmake cmake -S . -B build-web/wasm -DCMAKE_BUILD_TYPE=Release -DVOLTKIT_TESTS=OFF \
@@ -22,4 +23,7 @@ cmake --build build-web/wasm -j"$jobs"
 rm -rf build-web/site
 cp -r build-web/wasm/site build-web/site
 cp build-web/wasm/voltkit-script.js build-web/wasm/voltkit-script.wasm build-web/
+# The icons show the menu as the program draws it.
+build-web/host/voltkit-script --png build-web/host/icon-screen </dev/null >/dev/null
+node scripts/web-site.js build-web/site build-web/host/icon-screen-end.png build-web/voltkit.html
 echo "build-web/site is ready: scripts/serve-web.sh serves it"

@@ -3,7 +3,8 @@
 #  - plays every key script the native screen tests run, and a few hundred random ones, through
 #    the native voltkit-script and build-web/voltkit-script.js under Node: the JSON output, the
 #    messages and the exit status must be byte for byte the same;
-#  - drives the page in headless Chromium (tests/browser/browser_test.js).
+#  - drives the page in headless Chromium (tests/browser/browser_test.js), and its links,
+#    pictures, offline use, installability and safety (tests/browser/share_test.js).
 # Usage: test-web.sh NATIVE_BUILD_DIR (a build with its tests, such as build-werror).
 # Exits 77 (skipped) when Emscripten or Chromium cannot be installed on this machine.
 set -uo pipefail
@@ -84,4 +85,7 @@ if [ "$browser" -eq 77 ]; then
   exit 1
 fi
 [ "$browser" -ne 0 ] && failures=$((failures + 1))
+echo "== links, pictures, offline, install and safety in headless Chromium"
+node tests/browser/share_test.js build-web/site build-web/voltkit.html "$native" "$work/share" ||
+  failures=$((failures + 1))
 [ "$failures" -eq 0 ]

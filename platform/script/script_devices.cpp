@@ -200,6 +200,11 @@ void ScriptDevices::idle(const TextScreen& screen) {
     deliverKeys(typedAheadLimit);
 }
 
+bool ScriptDevices::scriptPlayed() {
+    deliverKeys(noLimit);
+    return upcoming() == nullptr;
+}
+
 void ScriptDevices::programLeft(const TextScreen& screen, std::optional<int> status) {
     if (stop_ == Stop::endOfScript) return;
     if (stop_ == Stop::timeout) {

@@ -57,6 +57,10 @@ class ScriptDevices final : public Devices {
 
     long beeps() const { return beeps_; }
 
+    // Delivers what a wait delivers first; true when the script has nothing left to deliver, so
+    // that a wait now is where the shot "end" is taken.
+    bool scriptPlayed();
+
   private:
     enum class Stop { none, endOfScript, timeout };
 

@@ -547,8 +547,12 @@ async function main() {
     await page.mouse.move(2, 2);
     await expectCanvas(page, expected.pages, "option 1 chosen by a click");
 
-    // A reload starts the program again.
+    // A reload plays the run again from the address, to the same screen; the page's own
+    // address starts the program afresh.
     await page.reload({ waitUntil: "load" });
+    await waitForState(page, "running");
+    await expectCanvas(page, expected.pages, "option 1 again after a reload");
+    await page.goto(url, { waitUntil: "load" });
     await waitForState(page, "running");
     await expectCanvas(page, expected.menu, "menu after a reload");
 
@@ -725,7 +729,7 @@ async function main() {
     await expectNoAxeViolations(page, "the end notice");
 
     // Start again: the menu once more; a tap is a click; option 9 ends the program the same way.
-    await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#restart")]);
+    await page.click("#restart");
     await waitForState(page, "running");
     await expectCanvas(page, expected.menu, "menu after Start again");
     await tapCell(page, 5, 30);

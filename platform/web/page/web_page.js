@@ -5,7 +5,8 @@
 "use strict";
 
 (function () {
-  const kinds = { key: 1, character: 2, move: 3, press: 4, release: 5, leave: 6 };
+  const kinds = { key: 1, character: 2, move: 3, press: 4, release: 5, leave: 6, picture: 7,
+                  restart: 8 };
   const beepHz = 800;
   const beepSeconds = 0.2;
   const beepRampSeconds = 0.005;
@@ -30,6 +31,7 @@
   let running = true;
   let audio = null;
   let toneEnd = 0;  // when the tone now sounding ends, in the audio clock
+  let tones = 0;  // tones sounding: the audio service runs only while one does
   let overflowBeeped = false;
 
   // What the other files hook into: each wait of the program, a change of the screen's text,
@@ -76,23 +78,24 @@
 
   // ---- sound ----
 
+  // A running audio context keeps the browser busy: it is suspended whenever no tone sounds.
   function startAudio() {
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    if (!audio) {
-      audio = new Context();
-    } else if (audio.state === "suspended") {
-      audio.resume();
-    }
+    if (!Context || audio) return;
+    audio = new Context();
+    audio.addEventListener("statechange", () => { window.voltkitBeeps.audio = audio.state; });
+    if (tones === 0) audio.suspend();
   }
 
   // One tone at a time: a beep asked for while one sounds is not sounded again. Returns
   // whether it sounded.
   function sound() {
     // Silent until the page has had a key or a click: browsers start sound only then.
-    if (!audio || audio.state !== "running") return false;
+    if (!audio || audio.state === "closed") return false;
     const start = audio.currentTime;
     if (start < toneEnd) return false;
+    tones += 1;
+    if (audio.state !== "running") audio.resume();
     const end = start + beepSeconds;
     toneEnd = end;
     window.voltkitBeeps.sounded += 1;
@@ -105,6 +108,10 @@
     level.gain.setValueAtTime(0.1, end - beepRampSeconds);
     level.gain.linearRampToValueAtTime(0, end);
     tone.connect(level).connect(audio.destination);
+    tone.addEventListener("ended", () => {
+      tones -= 1;
+      if (tones === 0) audio.suspend();
+    });
     tone.start(start);
     tone.stop(end);
     return true;
@@ -119,7 +126,22 @@
     restart.focus();
   }
 
-  restart.addEventListener("click", () => window.location.reload());
+  // The program starts again in this page, loading nothing; only a runtime that has itself
+  // stopped needs the page loaded again.
+  let aborted = false;
+  restart.addEventListener("click", () => {
+    if (aborted) {
+      window.location.reload();
+      return;
+    }
+    notice.hidden = true;
+    running = true;
+    queue.length = 0;
+    head = 0;
+    setState("running");
+    document.getElementById("screen-box").focus({ preventScroll: true });
+    page.request(kinds.restart);
+  });
 
   // Resolves on the browser's next turn, after input and drawing: a posted message is not
   // throttled as a timer of 0 is.
@@ -168,12 +190,16 @@
         if (timeoutMs >= 0) timer = setTimeout(wake, timeoutMs);
       });
     },
-    present(rgba, width, height, arrow) {
+    // rgba: the patch at x, y that changed.
+    present(rgba, width, height, x, y, patchWidth, patchHeight, arrow) {
       if (canvas.width !== width || canvas.height !== height) {
         canvas.width = width;
         canvas.height = height;
       }
-      context.putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+      if (patchWidth > 0 && patchHeight > 0) {
+        context.putImageData(new ImageData(new Uint8ClampedArray(rgba), patchWidth, patchHeight),
+                             x, y);
+      }
       document.body.classList.toggle("arrow", arrow);
       if (document.body.dataset.state === "loading") {
         setState("running");
@@ -182,6 +208,11 @@
     },
     showText(rows, columns, cursorRow, curve) {
       notify("text", rows, columns, cursorRow, curve);
+    },
+    // A request the page makes of the program, also once it has ended.
+    request(kind) {
+      queue.push({ kind, values: [0, 0, 0] });
+      if (wake) wake();
     },
     beep() {
       window.voltkitBeeps.asked += 1;
@@ -199,7 +230,7 @@
   };
 
   window.voltkitWaits = 0;
-  window.voltkitBeeps = { asked: 0, sounded: 0 };
+  window.voltkitBeeps = { asked: 0, sounded: 0, audio: "none" };
   window.voltkitPage = {
     kinds, hooks, notify, push, typeCharacter, typeKey, startAudio, sound,
     running: () => running,
@@ -209,6 +240,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => {
+      aborted = true;
       setState("failed");
       showNotice("The program stopped: " + what);
     },
