@@ -28,7 +28,7 @@ packages_test=(
   clang clang-format libclang-rt-14-dev
   tmux locales strace
   dpkg-dev lintian man-db desktop-file-utils
-  g++-riscv64-linux-gnu
+  g++-riscv64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu qemu-user
 )
 packages_web_build=(
   emscripten node-acorn

@@ -71,6 +71,8 @@ stage build-web "the browser build (Emscripten) against build-werror, in Node an
 stage build-soft "g++ Release with the software wide real, each benchmark run once" \
   needs build-werror native_build build-soft -DCMAKE_BUILD_TYPE=Release "${gcc[@]}" \
   -DVOLTKIT_SOFT_WIDE=ON -DVOLTKIT_REFERENCE_BUILD="$PWD/build-werror"
+stage build-cross "voltkit-script for armhf and s390x under qemu-user, with the reference outputs" \
+  scripts/test-cross.sh
 stage build-sanitize "clang with AddressSanitizer, UndefinedBehaviorSanitizer and fuzzers" \
   native_build build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo "${clang[@]}" \
   -DVOLTKIT_SANITIZE=ON -DVOLTKIT_FUZZ=ON

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# scripts/test.sh in a copy of the scripts folder whose install-deps.sh and test-web.sh, and the
-# cmake and ctest on PATH, are fakes: everything is installed before the first stage, every stage
-# runs, and the summary gives each stage's result and its reason, ending on the count line; a
+# scripts/test.sh in a copy of the scripts folder whose install-deps.sh, test-web.sh and
+# test-cross.sh, and the cmake and ctest on PATH, are fakes: everything is installed before the
+# first stage, every stage runs, and the summary gives each stage's result and its reason, ending on the count line; a
 # failure fails the run, and so does a skip under CI=true.
 # Usage: test_command.sh BUILD_DIR (unused: the script needs no build)
 set -u
@@ -27,6 +27,10 @@ echo "test-web $*" >>"$FAKE_LOG"
 [ "$FAKE_WEB" -eq 77 ] && echo "SKIP: no browser here"
 exit "$FAKE_WEB"
 EOF
+cat >"$work/tree/scripts/test-cross.sh" <<'EOF'
+#!/bin/bash
+echo "test-cross $*" >>"$FAKE_LOG"
+EOF
 # cmake makes the build folders, and fails to configure the one named in $FAKE_FAIL.
 cat >"$work/bin/cmake" <<'EOF'
 #!/bin/bash
@@ -47,12 +51,12 @@ chmod +x "$work/tree/scripts"/*.sh "$work/bin"/*
 # Each row: name | install status | test-web status | failing build | CI | exit status |
 # the summary rows that must appear (; between) | the last line.
 cases=(
-  "all pass|0|0|none||0|build-werror passed;build-web passed;build-soft passed;build-sanitize passed|4 passed, 0 failed"
-  "web skipped|0|77|none||0|build-web skipped * no browser here|3 passed, 0 failed, 1 skipped"
-  "web skipped under CI|0|77|none|true|1|build-web skipped * no browser here;CI=true: a skipped stage fails the run|3 passed, 0 failed, 1 skipped"
-  "web fails|0|3|none||1|build-web failed * exit status 3|3 passed, 1 failed"
-  "werror fails|0|0|build-werror||1|build-werror failed * exit status 1;build-web skipped * it needs build-werror, which did not pass;build-soft skipped * it needs build-werror;build-sanitize passed|1 passed, 1 failed, 2 skipped"
-  "sanitize fails|0|0|build-sanitize||1|build-soft passed;build-sanitize failed|3 passed, 1 failed"
+  "all pass|0|0|none||0|build-werror passed;build-web passed;build-soft passed;build-cross passed;build-sanitize passed|5 passed, 0 failed"
+  "web skipped|0|77|none||0|build-web skipped * no browser here|4 passed, 0 failed, 1 skipped"
+  "web skipped under CI|0|77|none|true|1|build-web skipped * no browser here;CI=true: a skipped stage fails the run|4 passed, 0 failed, 1 skipped"
+  "web fails|0|3|none||1|build-web failed * exit status 3|4 passed, 1 failed"
+  "werror fails|0|0|build-werror||1|build-werror failed * exit status 1;build-web skipped * it needs build-werror, which did not pass;build-soft skipped * it needs build-werror;build-cross passed;build-sanitize passed|2 passed, 1 failed, 2 skipped"
+  "sanitize fails|0|0|build-sanitize||1|build-soft passed;build-sanitize failed|4 passed, 1 failed"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r name install web failing ci expected rows last <<<"$row"
