@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # scripts/test.sh in a copy of the scripts folder whose install-deps.sh, test-web.sh and
 # test-cross.sh, and the cmake and ctest on PATH, are fakes: everything is installed before the
-# first stage, every stage runs, and the summary gives each stage's result and its reason, ending on the count line; a
-# failure fails the run, and so does a skip under CI=true.
+# first stage, every stage runs, and the summary gives each stage's result and its reason,
+# ending on the count line; a failure fails the run, and so does a skip under CI=true.
 # Usage: test_command.sh BUILD_DIR (unused: the script needs no build)
 set -u
 source_scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
