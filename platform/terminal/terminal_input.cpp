@@ -56,8 +56,8 @@ std::size_t controlSequenceLength(std::string_view bytes) {
     return std::string_view::npos;
 }
 
-// Reports no key sends: private ones (CSI ? ... and CSI > ..., device attributes and modes)
-// and the window reports (CSI ... t).
+// Reports that no key sends: the private ones (CSI ? ... and CSI > ..., device attributes and
+// modes) and the window reports (CSI ... t).
 bool isAnswer(std::string_view sequence) {
     const char first = sequence.size() > 3 ? sequence[2] : '\0';
     return first == '?' || first == '>' || sequence.back() == 't';
@@ -188,9 +188,13 @@ std::size_t InputDecoder::decodeEscape(std::string_view bytes, bool flush,
     const char second = bytes[1];
     if (second == '[') {
         const std::size_t length = controlSequenceLength(bytes);
-        // Some keys end in an intermediate byte (rxvt's Shift+Home, ESC [ 7 $).
-        if (length == 0 && (match == nullptr || longerPossible) && hold(Held::sequence)) return 0;
-        if (length != 0 && length != std::string_view::npos) {
+        const bool complete = length != 0 && length != std::string_view::npos;
+        // A key whose bytes end where a control sequence would go on is that key: rxvt's
+        // Shift+Home, ESC [ 7 $, ends in an intermediate byte.
+        const bool keyFirst =
+            match != nullptr && !longerPossible && (!complete || match->bytes.size() <= length);
+        if (!keyFirst && length == 0 && hold(Held::sequence)) return 0;
+        if (!keyFirst && complete) {
             const std::string_view sequence = bytes.substr(0, length);
             const std::string_view parameters = sequence.substr(2, length - 3);
             const char final = sequence.back();

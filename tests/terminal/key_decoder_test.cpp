@@ -227,12 +227,13 @@ TEST(KeyDecoder, ModifiedKeysReadWhereTerminfoLacksThem) {
                              });
 }
 
-// rxvt's Shift+Home and Shift+End end in an intermediate byte: known keys need no wait.
+// rxvt's Shift+Home and Shift+End end in an intermediate byte: known keys need no wait, and a
+// key typed next is no final byte of theirs.
 TEST(KeyDecoder, RxvtKeysEndingInAnIntermediateByte) {
     TerminfoTerminal terminal("rxvt-unicode");
     ASSERT_TRUE(terminal.open());
-    terminal.input().feed("\033[7$\033[8$");
-    EXPECT_EQ(terminal.input().take(), (std::vector{scan(71), scan(79)}));
+    terminal.input().feed("\033[7$\033[8$t");
+    EXPECT_EQ(terminal.input().take(), (std::vector{scan(71), scan(79), key("t")}));
     EXPECT_EQ(terminal.input().held(), InputDecoder::Held::nothing);
 }
 
