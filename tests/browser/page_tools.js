@@ -13,10 +13,10 @@ const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
                 ".webmanifest": "application/manifest+json" };
 
 // Serves `folder` on 127.0.0.1. server.down = true answers nothing (the network is gone);
-// server.requests counts what reached it.
+// server.requests counts what reached it; server.folder may change (a new build).
 function serve(folder) {
-  const root = path.resolve(folder);
   const server = http.createServer((request, response) => {
+    const root = path.resolve(server.folder);
     server.requests += 1;
     if (server.down) {
       request.socket.destroy();
@@ -35,6 +35,7 @@ function serve(folder) {
                               "Content-Length": body.length });
     response.end(body);
   });
+  server.folder = folder;
   server.requests = 0;
   server.down = false;
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));

@@ -315,6 +315,45 @@ async function offline(browser, server, url, messages) {
   }
 }
 
+// A new build: its worker takes over once no page uses the old one, and the old cache goes.
+async function update(browser, server, url, messages) {
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), "voltkit-next-build-"));
+  try {
+    fs.cpSync(siteDir, next, { recursive: true });
+    const worker = path.join(next, "service-worker.js");
+    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8")
+      .replace(/const cacheKey = "[^"]+";/, 'const cacheKey = "voltkit-next-build";'));
+    fs.appendFileSync(path.join(next, "web_share.css"), "/* the next build */\n");
+    server.folder = next;
+    const keys = () => caches.keys();
+    let page = await openPage(browser, url, messages);
+    await page.goto(url, { waitUntil: "load" });
+    await tools.started(page);
+    const before = await page.evaluate(keys);
+    // The page still uses the old worker: the new one waits until it is closed.
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await page.close();
+    page = await openPage(browser, url, messages);
+    await page.goto(url, { waitUntil: "load" });
+    await page.waitForFunction(async () => (await caches.keys()).join() === "voltkit-next-build",
+                               { timeout: 10000 }).catch(() => {});
+    const after = await page.evaluate(keys);
+    const style = await page.evaluate(async () => {
+      const kept = await caches.match("web_share.css");
+      return kept ? kept.text() : "";
+    });
+    if (before.length !== 1 || before[0] === "voltkit-next-build" ||
+        after.join() !== "voltkit-next-build" || !style.includes("the next build")) {
+      fail(`a new build: caches ${JSON.stringify(before)}, then ${JSON.stringify(after)}, ` +
+           `its style ${style.includes("the next build") ? "kept" : "not kept"}`);
+    }
+    await page.close();
+  } finally {
+    server.folder = siteDir;
+    fs.rmSync(next, { recursive: true, force: true });
+  }
+}
+
 async function singleFilePage(browser, messages) {
   const size = fs.statSync(singleFile).size;
   if (size >= 500 * 1024) fail(`${singleFile} is ${size} bytes, not under 500 KB`);
@@ -404,6 +443,7 @@ async function main() {
     await policy(browser, "file://" + path.resolve(singleFile), "the single file");
     await idle(browser, url, messages);
     await offline(browser, server, url, messages);
+    await update(browser, server, url, messages);
     for (const message of messages) fail("console: " + message);
   } finally {
     await browser.close();
