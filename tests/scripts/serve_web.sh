@@ -65,11 +65,13 @@ if start first; then
   [[ "$out" == "<p>the page</p>"*"text/html"* ]] || fail "the page: $out"
   out=$(fetch "${url}voltkit-web.wasm")
   [[ "$out" == "asm"*"application/wasm" ]] || fail "the WebAssembly file: $out"
-  # With that port taken, a second server takes a later free one.
+  # With that port taken, a second server takes another free one. (Not always a later one: on a
+  # busy machine a lower port may come free in between.)
   if start second; then
     second=${url##*:}
     second=${second%/}
-    [ "$second" -gt "$port" ] || fail "a second server on port $second, the first on $port"
+    [[ "$second" -ne "$port" && "$second" -ge 8000 ]] ||
+      fail "a second server on port $second, the first on $port"
     [[ "$(fetch "$url")" == "<p>the page</p>"* ]] || fail "the second server: $url"
   fi
 fi
