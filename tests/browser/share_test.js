@@ -330,14 +330,25 @@ async function update(browser, server, url, messages) {
     await page.goto(url, { waitUntil: "load" });
     await tools.started(page);
     const before = await page.evaluate(keys);
-    // The page still uses the old worker: the new one waits until it is closed.
-    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    // The page still uses the old worker: the new one, once installed, waits until no page
+    // does, and the next visit has it.
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      await registration.update();
+      const worker = registration.installing || registration.waiting;
+      if (!worker || worker.state === "installed") return;
+      await new Promise((resolve) => worker.addEventListener("statechange", () => {
+        if (worker.state === "installed" || worker.state === "redundant") resolve();
+      }));
+    });
     await page.close();
     page = await openPage(browser, url, messages);
-    await page.goto(url, { waitUntil: "load" });
-    await page.waitForFunction(async () => (await caches.keys()).join() === "voltkit-next-build",
-                               { timeout: 10000 }).catch(() => {});
-    const after = await page.evaluate(keys);
+    let after = [];
+    for (let visit = 0; visit < 10 && after.join() !== "voltkit-next-build"; ++visit) {
+      await pause(300);
+      await page.goto(url, { waitUntil: "load" });
+      after = await page.evaluate(keys);
+    }
     const style = await page.evaluate(async () => {
       const kept = await caches.match("web_share.css");
       return kept ? kept.text() : "";
