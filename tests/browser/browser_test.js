@@ -9,10 +9,10 @@
 "use strict";
 const childProcess = require("child_process");
 const fs = require("fs");
-const http = require("http");
-const os = require("os");
 const path = require("path");
 const png = require("./png.js");
+const tools = require("./page_tools.js");
+const { serve, canvasImage, settled } = tools;
 const axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
 
 const [siteDir, nativeDir, workDir] = process.argv.slice(2);
@@ -21,50 +21,15 @@ if (!siteDir || !nativeDir || !workDir) {
   process.exit(2);
 }
 
-function findChromium() {
-  if (process.env.VOLTKIT_CHROMIUM) return process.env.VOLTKIT_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser"]) {
-    const found = childProcess.spawnSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" });
-    if (found.status === 0 && found.stdout.trim()) return found.stdout.trim();
-  }
-  return null;
-}
-
-const chromium = findChromium();
+const chromium = tools.findChromium();
 if (!chromium) {
   console.log("SKIP: no Chromium (install Debian's chromium or set VOLTKIT_CHROMIUM)");
   process.exit(77);
 }
-const puppeteer = require("puppeteer-core");
-
 let failures = 0;
 function fail(message) {
   console.log("FAIL: " + message);
   failures += 1;
-}
-
-// ---- the site, served from this machine only ----
-
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript",
-                ".css": "text/css", ".wasm": "application/wasm" };
-
-function serve(folder) {
-  const root = path.resolve(folder);
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
-    const file = path.join(root, name === "/" ? "index.html" : name);
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) ||
-        !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    const body = fs.readFileSync(file);
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                              "Content-Length": body.length });
-    response.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
 // ---- native references ----
@@ -74,38 +39,16 @@ fs.mkdirSync(workDir, { recursive: true });
 // The last screen of a key script as voltkit-script --png pictures it: what the page must show
 // at scale 1 (the text screen at 640x400, the graphics screen at 320x200).
 function reference(name, script) {
-  const prefix = path.join(workDir, "script-" + name);
-  const run = childProcess.spawnSync(path.join(nativeDir, "voltkit-script"), ["--png", prefix],
-                                     { input: script, encoding: "utf8" });
-  if (run.status !== 0) throw new Error(`voltkit-script ${name}: ${run.stderr}`);
-  return png.decode(fs.readFileSync(prefix + "-end.png"));
+  return tools.reference(nativeDir, workDir, name, script);
 }
 
 // ---- the page ----
 
-async function canvasImage(page) {
-  const url = await page.$eval("#screen", (canvas) => canvas.toDataURL("image/png"));
-  return png.decode(Buffer.from(url.slice(url.indexOf(",") + 1), "base64"));
-}
-
-// Waits until the program waits for input with nothing queued.
-async function settled(page) {
-  await page.waitForFunction(() => document.body.dataset.waiting === "yes" ||
-                                    document.body.dataset.state !== "running",
-                             { timeout: 10000 });
-}
-
 async function expectCanvas(page, expected, what) {
   await settled(page);
   const actual = await canvasImage(page);
-  let differing = 0;
-  if (actual.width === expected.width && actual.height === expected.height) {
-    for (let n = 0; n < actual.rgba.length; n += 4) {
-      if (actual.rgba[n] !== expected.rgba[n] || actual.rgba[n + 1] !== expected.rgba[n + 1] ||
-          actual.rgba[n + 2] !== expected.rgba[n + 2]) differing += 1;
-    }
-  }
-  if (actual.width !== expected.width || actual.height !== expected.height || differing > 0) {
+  const differing = tools.differingPixels(actual, expected);
+  if (differing > 0) {
     const file = path.join(workDir, what.replace(/[^a-z0-9]+/gi, "-") + "-actual.png");
     fs.writeFileSync(file, png.encode(actual));
     fail(`${what}: canvas ${actual.width}x${actual.height} differs from the native ` +
@@ -117,33 +60,6 @@ async function expectCanvas(page, expected, what) {
 function colourAt(image, x, y) {
   const n = (y * image.width + x) * 4;
   return [image.rgba[n], image.rgba[n + 1], image.rgba[n + 2]];
-}
-
-// Processor time of the browser and all its processes, in milliseconds.
-function browserCpuMs(rootPid) {
-  const children = new Map();
-  const times = new Map();
-  for (const entry of fs.readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      const parent = Number(fields[1]);
-      times.set(Number(entry), Number(fields[11]) + Number(fields[12]));
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push(Number(entry));
-    } catch {
-      // the process has gone
-    }
-  }
-  let ticks = 0;
-  const pending = [rootPid];
-  while (pending.length) {
-    const pid = pending.pop();
-    ticks += times.get(pid) || 0;
-    pending.push(...(children.get(pid) || []));
-  }
-  return (ticks * 1000) / 100;  // USER_HZ
 }
 
 // The last shot of a key script as voltkit-script --json gives it.
@@ -341,13 +257,7 @@ async function main() {
 
   const server = await serve(siteDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "voltkit-chromium-"));
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args,
-                                           ignoreDefaultArgs: ["--headless=new"] });
+  const browser = await tools.launch(chromium);
   await browser.defaultBrowserContext().overridePermissions(
     url, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
   const messages = [];
@@ -484,16 +394,16 @@ async function main() {
     await new Promise((resolve) => setTimeout(resolve, 2000));  // the browser's own start-up work
     const waitsBefore = await page.evaluate(() => window.voltkitWaits);
     const metricsBefore = await page.metrics();
-    const cpuBefore = browserCpuMs(pid);
+    const cpuBefore = tools.processTreeCpuMs(pid);
     await new Promise((resolve) => setTimeout(resolve, 3000));
-    const cpuAfter = browserCpuMs(pid);
+    const cpuAfter = tools.processTreeCpuMs(pid);
     const metricsAfter = await page.metrics();
     const waitsAfter = await page.evaluate(() => window.voltkitWaits);
     const blank = await browser.newPage();
     await blank.goto("about:blank");
-    const blankBefore = browserCpuMs(pid);
+    const blankBefore = tools.processTreeCpuMs(pid);
     await new Promise((resolve) => setTimeout(resolve, 3000));
-    const blankCpuMs = browserCpuMs(pid) - blankBefore;
+    const blankCpuMs = tools.processTreeCpuMs(pid) - blankBefore;
     await blank.close();
     await page.bringToFront();
     if (waitsAfter !== waitsBefore) {
@@ -745,7 +655,6 @@ async function main() {
   } finally {
     await browser.close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   console.log(failures === 0 ? "browser test: all checks passed" : `browser test: ${failures} failed`);
   process.exit(failures === 0 ? 0 : 1);
