@@ -1,6 +1,7 @@
 #include "console/number_model.hpp"
 
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace vk {
@@ -132,6 +133,38 @@ Wide power(Wide x, Wide y) {
 Wide squareRoot(Wide x) {
     if (x < 0) raise(FaultKind::illegalFunctionCall);
     return wide::sqrt(x);
+}
+
+#if !VOLTKIT_WIDE_IS_SOFT
+namespace {
+
+// Whether a rounding of `root` to 32 bits gives the same real as that of any value within 2^10
+// units in its last place: it is a normal 32-bit magnitude and its 40 bits below the 32-bit
+// significand are that far from the half-way point, the only place where the two can part.
+bool roundsLikeItsNeighbours(Wide root) {
+    if (!(root >= 0x1p-126L && root < 0x1p127L)) return false;
+    std::uint64_t significand = 0;
+    std::memcpy(&significand, &root, sizeof significand);  // the x87 format's low 64 bits
+    constexpr std::uint64_t halfWay = std::uint64_t{1} << 39;
+    constexpr std::uint64_t margin = std::uint64_t{1} << 10;
+    const std::uint64_t below = significand & ((std::uint64_t{1} << 40) - 1);
+    return below + margin < halfWay || below > halfWay + margin;
+}
+
+}  // namespace
+#endif
+
+float singleRoot(Wide x) {
+#if !VOLTKIT_WIDE_IS_SOFT
+    // The library's x^0.5 is within a unit in the last place of the exact root (its documented
+    // bound; the margin allows a thousand), and the correctly rounded root within half of one:
+    // far from a half-way point both round to the same 32-bit real, and neither overflows it.
+    if (x > 0) {
+        const Wide root = wide::sqrt(x);
+        if (roundsLikeItsNeighbours(root)) return toSingle(root);
+    }
+#endif
+    return toSingle(power(x, 0.5));
 }
 
 Wide naturalLog(Wide x) {

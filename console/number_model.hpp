@@ -44,6 +44,9 @@ std::int32_t toInt32(Wide value);
 Wide divide(Wide dividend, Wide divisor);
 Wide power(Wide x, Wide y);
 Wide squareRoot(Wide x);  // power(x, 0.5)
+// toSingle(power(x, 0.5)), bit for bit, but through the square root wherever the two cannot round
+// to different 32-bit reals: the x87 library's x^0.5 is several times slower.
+float singleRoot(Wide x);
 Wide naturalLog(Wide x);
 Wide exponential(Wide x);
 Wide floorReal(Wide x);

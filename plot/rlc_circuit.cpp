@@ -6,11 +6,10 @@ namespace {
 // The constants of the sweep's formulas, made once rather than at every point.
 const Wide one{1};
 const Wide two{2};
-const Wide half{0.5};
 
-// (a^2 + b^2)^0.5, with the powers of the number model.
-Wide magnitude(Wide a, Wide b) {
-    return power(power(a, two) + power(b, two), half);
+// (a^2 + b^2)^0.5 as a 32-bit real, with the powers of the number model.
+float magnitude(Wide a, Wide b) {
+    return singleRoot(power(a, two) + power(b, two));
 }
 
 }  // namespace
@@ -41,8 +40,8 @@ float outputRatio(const RlcCircuit& circuit, float frequencyHz) {
     const float capacitiveOhm = toSingle(divide(one, twoPi * frequencyHz * circuit.capacitanceF));
     const float inductiveOhm = toSingle(twoPi * frequencyHz * circuit.inductanceH);
     const float reactanceOhm = toSingle(Wide{capacitiveOhm} - inductiveOhm);
-    const float impedanceOhm = toSingle(magnitude(reactanceOhm, circuit.resistanceOhm));
-    const float branchOhm = toSingle(magnitude(inductiveOhm, circuit.resistanceOhm));
+    const float impedanceOhm = magnitude(reactanceOhm, circuit.resistanceOhm);
+    const float branchOhm = magnitude(inductiveOhm, circuit.resistanceOhm);
     return toSingle(divide(one, impedanceOhm) * branchOhm);
 }
 

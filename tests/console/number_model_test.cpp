@@ -1,9 +1,13 @@
 #include "console/number_model.hpp"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +270,47 @@ TEST(NumberModel, RootsLogarithmsAndExponentials) {
         {"floor 1E30 has no range limit", [] { return floorReal(1e30); }, 1e30, {}},
         {"floor 2.999", [] { return floorReal(2.999); }, 2.0, {}},
     });
+}
+
+// The fast root gives toSingle(power(x, 0.5)) bit for bit: on sums of two squared 32-bit reals as
+// the response sweep makes them, over every magnitude, on exact squares of 32-bit half-way
+// points (where it must take the power), and on the edges of the 32-bit range and its faults.
+TEST(NumberModel, SingleRootIsThePowerStoredAsSingle) {
+    const auto same = [](Wide x) {
+        const std::optional<FaultKind> fault = faultOf([x] { toSingle(power(x, 0.5)); });
+        if (fault) {
+            EXPECT_EQ(faultOf([x] { singleRoot(x); }), fault);
+            return;
+        }
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(singleRoot(x)),
+                  std::bit_cast<std::uint32_t>(toSingle(power(x, 0.5))))
+            << static_cast<double>(x);
+    };
+    std::mt19937_64 random(20261226);
+    std::uniform_real_distribution<float> significand(1.0f, 2.0f);
+    std::uniform_int_distribution<int> exponent(-70, 70);
+    for (int i = 0; i < 200000; ++i) {
+        const float a = std::ldexp(significand(random), exponent(random));
+        const float b = std::ldexp(significand(random), exponent(random) / 4);
+        same(power(Wide{a}, 2) + power(Wide{b}, 2));
+    }
+    for (int i = 0; i < 20000; ++i) {
+        // (2k + 1) 2^-24 lies half-way between two 32-bit reals of [1, 2).
+        const Wide halfWay =
+            Wide{static_cast<double>((random() >> 40) | (1u << 24) | 1u)} / (1 << 24);
+        // Its square, and the squares' neighbours one or two units in their last place away.
+        const Wide square = halfWay * halfWay;
+        const Wide step = wide::timesPowerOfTwo(Wide{1}, -62);
+        same(square);
+        same(square + step);
+        same(square - step);
+    }
+    for (const Wide x :
+         {Wide{0}, Wide{-1}, Wide{1}, Wide{FLT_MIN} * FLT_MIN, Wide{FLT_MAX} * FLT_MAX,
+          Wide{FLT_MAX} * FLT_MAX * 4, Wide{std::numeric_limits<double>::infinity()},
+          Wide{std::numeric_limits<double>::quiet_NaN()}}) {
+        same(x);
+    }
 }
 
 TEST(NumberModel, SixteenBitArithmetic) {
