@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+
+#include "console/cp437.hpp"
 
 namespace vk {
 
@@ -18,30 +21,11 @@ void appendEscape(std::string& out, unsigned char byte) {
 std::size_t printableSequence(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
     if (lead >= 0x20 && lead < 0x7F) return 1;
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead >= 0xC2 && lead < 0xE0) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        length = 4;
-        code = lead & 0x07u;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    const bool control = code >= 0x80 && code < 0xA0;
-    if (overlong || control || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
+    const std::size_t length = utf8SequenceLength(lead);
+    if (length < 2 || text.size() - at < length) return 0;
+    const std::optional<char32_t> code = decodeUtf8(text.substr(at, length));
+    const bool control = code && *code >= 0x80 && *code < 0xA0;
+    return code && !control ? length : 0;
 }
 
 }  // namespace

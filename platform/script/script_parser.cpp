@@ -9,6 +9,7 @@
 
 #include "console/characters.hpp"
 #include "console/cp437.hpp"
+#include "console/key_names.hpp"
 #include "console/scan_codes.hpp"
 #include "console/visible_text.hpp"
 #include "platform/script/script_runner.hpp"
@@ -32,25 +33,6 @@ ScriptEvent kindEvent(ScriptEventKind kind) {
 std::string extended(int scanCode) {
     return std::string{'\0', static_cast<char>(scanCode)};
 }
-
-struct NamedKey {
-    std::string_view name;  // lower case
-    int code;               // ordinary key code, or scan code when `isExtended`
-    bool isExtended;
-};
-
-constexpr std::array<NamedKey, 30> namedKeys = {{
-    {"enter", 13, false},      {"esc", 27, false},      {"bksp", 8, false},
-    {"tab", 9, false},         {"del", 83, true},       {"ins", 82, true},
-    {"home", 71, true},        {"end", 79, true},       {"left", 75, true},
-    {"right", 77, true},       {"up", 72, true},        {"down", 80, true},
-    {"pgup", 73, true},        {"pgdn", 81, true},      {"f1", 59, true},
-    {"f2", 60, true},          {"f3", 61, true},        {"f4", 62, true},
-    {"f5", 63, true},          {"f6", 64, true},        {"f7", 65, true},
-    {"f8", 66, true},          {"f9", 67, true},        {"f10", 68, true},
-    {"f11", 133, true},        {"f12", 134, true},      {"ctrl+left", 115, true},
-    {"ctrl+right", 116, true}, {"ctrl+end", 117, true}, {"ctrl+home", 119, true},
-}};
 
 constexpr int rowCount = 25;
 constexpr int columnCount = 80;
@@ -76,6 +58,14 @@ std::string lowerCase(std::string_view text) {
     return lower;
 }
 
+// Whether `name` is `lower` but for the case of its letters.
+bool sameButForCase(std::string_view name, std::string_view lower) {
+    return name.size() == lower.size() &&
+           std::equal(name.begin(), name.end(), lower.begin(), [](unsigned char a, char b) {
+               return static_cast<char>(std::tolower(a)) == b;
+           });
+}
+
 std::vector<std::string> splitWords(std::string_view text) {
     std::vector<std::string> words;
     std::size_t i = 0;
@@ -94,8 +84,8 @@ std::optional<ScriptEvent> namedKeyEvent(std::string_view name) {
     const std::string lower = lowerCase(name);
     if (lower == "break") return kindEvent(ScriptEventKind::userBreak);
     if (lower == "pause") return kindEvent(ScriptEventKind::pause);
-    for (const NamedKey& named : namedKeys) {
-        if (named.name == lower) {
+    for (const KeyName& named : keyNames) {
+        if (sameButForCase(named.name, lower)) {
             return keyEvent(named.isExtended ? extended(named.code)
                                              : std::string(1, static_cast<char>(named.code)));
         }
@@ -241,34 +231,12 @@ bool KeyScriptReader::haveBytes(std::size_t count) {
 
 std::optional<KeyScriptReader::Character> KeyScriptReader::decodeCharacter() {
     if (!haveBytes(1)) return std::nullopt;
-    const auto lead = static_cast<unsigned char>(buffer_[position_]);
-    std::size_t length = 0;
-    char32_t code = 0;
-    if (lead < 0x80) {
-        length = 1;
-        code = lead;
-    } else if (lead >= 0xC2 && lead < 0xE0) {
-        length = 2;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        code = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        length = 4;
-        code = lead & 0x07u;
-    } else {
-        fail(line_, column_, "not UTF-8");
-    }
-    if (!haveBytes(length)) fail(line_, column_, "not UTF-8");
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(buffer_[position_ + k]);
-        if ((next & 0xC0) != 0x80) fail(line_, column_, "not UTF-8");
-        code = (code << 6) | (next & 0x3Fu);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        fail(line_, column_, "not UTF-8");
-    }
+    const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(buffer_[position_]));
+    if (length == 0 || !haveBytes(length)) fail(line_, column_, "not UTF-8");
+    const std::optional<char32_t> decoded =
+        decodeUtf8(std::string_view(buffer_).substr(position_, length));
+    if (!decoded) fail(line_, column_, "not UTF-8");
+    const char32_t code = *decoded;
     const Character character{code, line_, column_};
     position_ += length;
     if (code == U'\n') {

@@ -48,16 +48,16 @@ int channel(std::string_view digits) {
 }
 
 // The colour of "rgb:R/G/B", or nothing.
-std::optional<Rgb> rgbSpec(std::string_view spec) {
-    if (spec.substr(0, 4) != "rgb:") return std::nullopt;
-    spec.remove_prefix(4);
+std::optional<Rgb> rgbColour(std::string_view text) {
+    if (text.substr(0, 4) != "rgb:") return std::nullopt;
+    text.remove_prefix(4);
     std::array<int, 3> c{};
     for (std::size_t n = 0; n < 3; ++n) {
-        const std::size_t slash = n < 2 ? spec.find('/') : spec.size();
+        const std::size_t slash = n < 2 ? text.find('/') : text.size();
         if (slash == std::string_view::npos) return std::nullopt;
-        c[n] = channel(spec.substr(0, slash));
+        c[n] = channel(text.substr(0, slash));
         if (c[n] < 0) return std::nullopt;
-        spec.remove_prefix(n < 2 ? slash + 1 : slash);
+        text.remove_prefix(n < 2 ? slash + 1 : slash);
     }
     return Rgb{static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
                static_cast<std::uint8_t>(c[2])};
@@ -78,7 +78,7 @@ void readPaletteAnswers(std::string_view answers, TerminalPalette& palette) {
         unsigned index = 0;
         const auto [indexEnd, error] = std::from_chars(rest.data(), rest.data() + semicolon, index);
         if (error != std::errc() || indexEnd != rest.data() + semicolon || index >= 16) continue;
-        if (const std::optional<Rgb> color = rgbSpec(rest.substr(semicolon + 1))) {
+        if (const std::optional<Rgb> color = rgbColour(rest.substr(semicolon + 1))) {
             palette.colors[index] = color;
         }
     }

@@ -5,42 +5,32 @@
 #include <cstdint>
 
 #include "console/cp437.hpp"
+#include "console/key_names.hpp"
 #include "console/scan_codes.hpp"
 
 namespace vk {
 
 namespace {
 
-struct ScanName {
+// Codes a script writes otherwise than by their names: Enter as a new line, braces doubled.
+struct CodeText {
     std::uint8_t code;
-    std::string_view name;
+    std::string_view text;
 };
+constexpr std::array<CodeText, 3> codeTexts = {{{'\r', "\n"}, {'{', "{{"}, {'}', "}}"}}};
 
-// The extended keys a script can name.
-constexpr std::array<ScanName, 26> scanNames = {{
-    {83, "{Del}"},       {82, "{Ins}"},        {71, "{Home}"},       {79, "{End}"},
-    {75, "{Left}"},      {77, "{Right}"},      {72, "{Up}"},         {80, "{Down}"},
-    {73, "{PgUp}"},      {81, "{PgDn}"},       {59, "{F1}"},         {60, "{F2}"},
-    {61, "{F3}"},        {62, "{F4}"},         {63, "{F5}"},         {64, "{F6}"},
-    {65, "{F7}"},        {66, "{F8}"},         {67, "{F9}"},         {68, "{F10}"},
-    {133, "{F11}"},      {134, "{F12}"},       {115, "{Ctrl+Left}"}, {116, "{Ctrl+Right}"},
-    {117, "{Ctrl+End}"}, {119, "{Ctrl+Home}"},
-}};
-
-struct CodeName {
-    std::uint8_t code;
-    std::string_view name;
-};
-
-// Control codes that have a key name of their own; the other codes 1 to 26 are Ctrl+letter.
-constexpr std::array<CodeName, 6> codeNames = {{
-    {'\r', "\n"},
-    {'\b', "{Bksp}"},
-    {'\t', "{Tab}"},
-    {27, "{Esc}"},
-    {'{', "{{"},
-    {'}', "}}"},
-}};
+// The script's name of a key, if it has one.
+std::optional<std::string> namedKey(std::uint8_t code, bool isExtended) {
+    for (const KeyName& named : keyNames) {
+        if (named.code == code && named.isExtended == isExtended) {
+            std::string text = "{";
+            text += named.name;
+            text += '}';
+            return text;
+        }
+    }
+    return std::nullopt;
+}
 
 std::string place(TextPosition cell) {
     return std::to_string(cell.row) + " " + std::to_string(cell.column);
@@ -50,9 +40,7 @@ std::string place(TextPosition cell) {
 std::optional<std::string> keyText(std::string_view key) {
     if (key.size() == 2 && key[0] == '\0') {
         const auto code = static_cast<std::uint8_t>(key[1]);
-        for (const ScanName& named : scanNames) {
-            if (named.code == code) return std::string(named.name);
-        }
+        if (std::optional<std::string> named = namedKey(code, true)) return named;
         const auto letter =
             std::find(scanCodes::altLetters.begin(), scanCodes::altLetters.end(), code);
         if (letter != scanCodes::altLetters.end()) {
@@ -65,9 +53,10 @@ std::optional<std::string> keyText(std::string_view key) {
     }
     if (key.size() != 1) return std::nullopt;
     const auto code = static_cast<std::uint8_t>(key[0]);
-    for (const CodeName& named : codeNames) {
-        if (named.code == code) return std::string(named.name);
+    for (const CodeText& written : codeTexts) {
+        if (written.code == code) return std::string(written.text);
     }
+    if (std::optional<std::string> named = namedKey(code, false)) return named;
     if (code >= 1 && code <= 26)
         return "{Ctrl+" + std::string(1, static_cast<char>('A' + code - 1)) + "}";
     if (code < 0x20) return std::nullopt;
