@@ -2,8 +2,16 @@
 
 if(EMSCRIPTEN)
   # Faults and the user break are C++ exceptions; WebAssembly builds leave them off by default.
-  add_compile_options(-fexceptions)
-  add_link_options(-fexceptions)
+  # Done in JavaScript, every call that may throw goes out of the module and back; WebAssembly's
+  # own exceptions cost nothing until one is thrown, but the page's waits (ASYNCIFY) cannot
+  # unwind through them, so only the Node driver takes them.
+  if(VOLTKIT_WASM_EXCEPTIONS)
+    add_compile_options(-fwasm-exceptions)
+    add_link_options(-fwasm-exceptions)
+  else()
+    add_compile_options(-fexceptions)
+    add_link_options(-fexceptions)
+  endif()
 endif()
 
 if(VOLTKIT_SANITIZE)

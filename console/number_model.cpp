@@ -31,17 +31,15 @@ constexpr double logBound = 32767.5;
 // Whole exponents of power are below this in magnitude (2^64).
 constexpr double wholeExponentLimit = 18446744073709551616.0;
 
-Wide roundHalfEven(Wide value) {
-    // The default floating-point environment rounds to nearest, halves to even.
-    return wide::nearbyInt(value);
-}
-
 template <typename Int>
 Int toInteger(Wide value) {
-    if (wide::isNan(value)) raise(FaultKind::overflow);
-    const Wide rounded = roundHalfEven(value);
-    if (rounded < static_cast<Wide>(std::numeric_limits<Int>::min()) ||
-        rounded > static_cast<Wide>(std::numeric_limits<Int>::max())) {
+    static_assert(sizeof(Int) <= 4);
+    // From 2^32 in magnitude every value rounds outside Int; below it the 64-bit rounding is
+    // exact, so the range check can be made on the whole number.
+    static const Wide beyond = wide::timesPowerOfTwo(Wide{1}, 32);
+    if (wide::isNan(value) || !(wide::fabs(value) < beyond)) raise(FaultKind::overflow);
+    const std::int64_t rounded = wide::roundToInt64(value);
+    if (rounded < std::numeric_limits<Int>::min() || rounded > std::numeric_limits<Int>::max()) {
         raise(FaultKind::overflow);
     }
     return static_cast<Int>(rounded);

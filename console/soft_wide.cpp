@@ -310,6 +310,24 @@ SoftWide nearbyInt(SoftWide x) {
     return SoftWide::fromInteger(u.negative, whole);
 }
 
+std::int64_t nearestInteger(SoftWide x) {
+    constexpr std::int64_t lowest = INT64_MIN;
+    if (!x.isFinite()) return lowest;
+    if (x.isZero()) return 0;
+    const Unpacked u = unpack(x);
+    if (u.exponent >= 63) return lowest;
+    if (u.exponent < -1) return 0;
+    const int fractionBits = 63 - u.exponent;  // 1 to 64
+    const U128 value = u.significand;
+    std::uint64_t whole = static_cast<std::uint64_t>(value >> fractionBits);
+    const U128 rest = value & ((U128{1} << fractionBits) - 1);
+    const U128 half = U128{1} << (fractionBits - 1);
+    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    if (whole > static_cast<std::uint64_t>(INT64_MAX)) return lowest;
+    const auto magnitude = static_cast<std::int64_t>(whole);
+    return u.negative ? -magnitude : magnitude;
+}
+
 SoftWide fabs(SoftWide x) {
     return SoftWide::fromBits(false, x.biasedExponent(), x.significand());
 }

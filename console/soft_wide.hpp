@@ -88,6 +88,9 @@ SoftWide sqrt(SoftWide x);
 // The whole numbers below (floor) or nearest with halves to even (nearbyInt).
 SoftWide floor(SoftWide x);
 SoftWide nearbyInt(SoftWide x);
+// nearbyInt(x) as a 64-bit integer, with the 64-bit conversion's lowest value where that does not
+// fit (and for NaN and infinities), as the x87 unit's rounding store gives it.
+std::int64_t nearestInteger(SoftWide x);
 SoftWide fabs(SoftWide x);
 // x times 2 to the power n, rounded once.
 SoftWide scaleByPowerOfTwo(SoftWide x, int n);

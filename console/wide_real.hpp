@@ -76,7 +76,7 @@ inline Wide timesPowerOfTwo(Wide x, int n) {
 }
 // The nearest whole number, halves to even, as a 64-bit integer (x well inside its range).
 inline std::int64_t roundToInt64(Wide x) {
-    return static_cast<std::int64_t>(vk::nearbyInt(x));
+    return vk::nearestInteger(x);
 }
 #else
 inline Wide sqrt(Wide x) {

@@ -18,9 +18,13 @@ std::int16_t word(int value) {
     return static_cast<std::int16_t>(value);
 }
 
-// Driver units are 8 per text cell; halves go to the even cell.
+// Driver units are 8 per text cell; halves go to the even cell. Whole-number arithmetic gives
+// the number model's rounding of units / 8 exactly, without a wide division at every reading.
 std::int16_t toCell(std::int16_t units) {
-    return toInt16(static_cast<Wide>(units) / 8);
+    const int below = units >> 3;  // rounds towards minus infinity
+    const int rest = units & 7;
+    const bool up = rest > 4 || (rest == 4 && (below & 1) != 0);
+    return static_cast<std::int16_t>(below + (up ? 1 : 0));
 }
 
 }  // namespace

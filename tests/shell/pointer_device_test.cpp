@@ -7,6 +7,7 @@
 
 #include "console/builtin_lists.hpp"
 #include "console/console.hpp"
+#include "console/number_model.hpp"
 #include "shell/key_wait.hpp"
 #include "shell/pointer_device.hpp"
 #include "support/fake_devices.hpp"
@@ -108,6 +109,20 @@ TEST(PointerDevice, RowIsTheVerticalPositionOverEightHalvesToEven) {
         EXPECT_EQ(f.pointer.row(), c.row) << "y " << c.y;
         EXPECT_EQ(f.pointer.column(), 2) << "x 20 is 2.5 cells";
         EXPECT_EQ(f.pointer.buttons(), 1);
+    }
+}
+
+TEST(PointerDevice, EveryPositionGoesToItsEighthRoundedAsTheNumberModelRounds) {
+    Fixture f;
+    f.start();
+    for (int units = -32768; units <= 32767; ++units) {
+        const std::int16_t expected = toInt16(static_cast<Wide>(units) / 8);
+        f.devices.readings = {{.x = units, .y = -1 - units, .buttons = 0}};
+        f.pointer.selectRead();
+        f.pointer.readPointer();
+        ASSERT_EQ(f.pointer.column(), expected) << "x " << units;
+        ASSERT_EQ(f.pointer.row(), toInt16(static_cast<Wide>(-1 - units) / 8))
+            << "y " << -1 - units;
     }
 }
 

@@ -253,6 +253,15 @@ std::vector<Exact> exactOperations() {
                            static_cast<Hard>(i32) * static_cast<Hard>(i16) +
                            static_cast<Hard>(a.significand));
          }},
+        {"rounding store",
+         [](Bits a, Bits, bool soft) {
+             // The rounding store where it fits: the x87 library's llrint.
+             const Hard h = hardOf(a);
+             if (!(std::fabs(h) < 0x1p63L)) return Bits{0, 0};
+             return Bits{
+                 static_cast<std::uint64_t>(soft ? vk::nearestInteger(softOf(a)) : std::llrint(h)),
+                 0};
+         }},
         {"to integers",
          [](Bits a, Bits, bool soft) {
              // In range only, as the number model converts after its range check.
