@@ -295,17 +295,27 @@ SoftWide floor(SoftWide x) {
     return SoftWide::fromInteger(u.negative, whole);
 }
 
-SoftWide nearbyInt(SoftWide x) {
-    if (!x.isFinite() || x.isZero()) return x.isNan() ? quieted(x) : x;
-    const Unpacked u = unpack(x);
-    if (u.exponent >= 63) return x;
-    if (u.exponent < -1) return SoftWide::fromBits(u.negative, 0, 0);
+namespace {
+
+// The magnitude of a finite value of exponent -1 to 62 rounded to a whole number, halves to even.
+std::uint64_t roundedMagnitude(const Unpacked& u) {
     const int fractionBits = 63 - u.exponent;  // 1 to 64
     const U128 value = u.significand;
     std::uint64_t whole = static_cast<std::uint64_t>(value >> fractionBits);
     const U128 rest = value & ((U128{1} << fractionBits) - 1);
     const U128 half = U128{1} << (fractionBits - 1);
     if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    return whole;
+}
+
+}  // namespace
+
+SoftWide nearbyInt(SoftWide x) {
+    if (!x.isFinite() || x.isZero()) return x.isNan() ? quieted(x) : x;
+    const Unpacked u = unpack(x);
+    if (u.exponent >= 63) return x;
+    if (u.exponent < -1) return SoftWide::fromBits(u.negative, 0, 0);
+    const std::uint64_t whole = roundedMagnitude(u);
     if (whole == 0) return SoftWide::fromBits(u.negative, 0, 0);
     return SoftWide::fromInteger(u.negative, whole);
 }
@@ -317,12 +327,7 @@ std::int64_t nearestInteger(SoftWide x) {
     const Unpacked u = unpack(x);
     if (u.exponent >= 63) return lowest;
     if (u.exponent < -1) return 0;
-    const int fractionBits = 63 - u.exponent;  // 1 to 64
-    const U128 value = u.significand;
-    std::uint64_t whole = static_cast<std::uint64_t>(value >> fractionBits);
-    const U128 rest = value & ((U128{1} << fractionBits) - 1);
-    const U128 half = U128{1} << (fractionBits - 1);
-    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    const std::uint64_t whole = roundedMagnitude(u);
     if (whole > static_cast<std::uint64_t>(INT64_MAX)) return lowest;
     const auto magnitude = static_cast<std::int64_t>(whole);
     return u.negative ? -magnitude : magnitude;
