@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # voltkit-script under Node (the WebAssembly build) against the native one, on the same key
-# scripts: the median time of each and their ratio. The scripts: 1 MiB of keys typed at the menu,
+# scripts: the median time of each and the median ratio of the two. The scripts: 1 MiB of keys typed at the menu,
 # where the per-key path dominates (reading, queueing, taking a key), and 256 KiB of rounds of
 # option 2, where the program's own work does.
 # Usage: script_node_bench.sh NATIVE_VOLTKIT_SCRIPT NODE_SCRIPT [--runs N]
@@ -23,21 +23,40 @@ head -c 1048576 /dev/zero | tr '\0' 'x' >"$work/keys.keys"
 round=$'212\n2\nx'
 for _ in $(seq $((262144 / ${#round}))); do printf '%s' "$round"; done >"$work/option2.keys"
 
-warmup=1
-[ "$runs" -gt 1 ] || warmup=0
-echo "voltkit-script, Node against native, median of $runs runs:"
+# Each pair of runs is taken back to back, the two in turns first, so that a machine whose speed
+# drifts (a shared or virtual one) slows both alike; the ratio is the median of the pairs' ratios.
+echo "voltkit-script, Node against native, median of $runs pairs of runs:"
 for script in keys option2; do
-  hyperfine -N --style none --warmup "$warmup" --runs "$runs" --export-json "$work/$script.json" \
-    "$native --keys $work/$script.keys" "node $node_script --keys $work/$script.keys" >/dev/null
+  native_command="$native --keys $work/$script.keys"
+  node_command="node $node_script --keys $work/$script.keys"
+  # One run of each first, unmeasured, brings the files into the page cache (not for one pair,
+  # the test command's single run of the benchmark).
+  if [ "$runs" -gt 1 ]; then
+    hyperfine -N --style none --runs 1 "$native_command" "$node_command" >/dev/null
+  fi
+  for pair in $(seq "$runs"); do
+    if [ $((pair % 2)) -eq 1 ]; then
+      hyperfine -N --style none --runs 1 --export-json "$work/$script-$pair.json" \
+        "$native_command" "$node_command" >/dev/null
+    else
+      hyperfine -N --style none --runs 1 --export-json "$work/$script-$pair.json" \
+        "$node_command" "$native_command" >/dev/null
+    fi
+  done
   node -e '
-    const results = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8")).results;
-    const median = (times) => {
-      const t = [...times].sort((a, b) => a - b), m = t.length >> 1;
+    const [work, script, runs, label] = process.argv.slice(1);
+    const median = (values) => {
+      const t = [...values].sort((a, b) => a - b), m = t.length >> 1;
       return t.length % 2 ? t[m] : (t[m - 1] + t[m]) / 2;
     };
-    const [native, node] = results.map((r) => median(r.times));
-    console.log(`  ${process.argv[2].padEnd(34)} native ${native.toFixed(3)} s` +
-                `  Node ${node.toFixed(3)} s  Node/native ${(node / native).toFixed(2)}`);
-  ' "$work/$script.json" "$([ $script = keys ] && echo "1 MiB of keys at the menu" ||
-                             echo "256 KiB of option 2 rounds")"
+    const native = [], node = [];
+    for (let pair = 1; pair <= Number(runs); ++pair) {
+      const results = JSON.parse(require("fs").readFileSync(`${work}/${script}-${pair}.json`)).results;
+      for (const r of results) (r.command.startsWith("node ") ? node : native).push(r.times[0]);
+    }
+    const ratio = median(node.map((t, i) => t / native[i]));
+    console.log(`  ${label.padEnd(34)} native ${median(native).toFixed(3)} s` +
+                `  Node ${median(node).toFixed(3)} s  Node/native ${ratio.toFixed(2)}`);
+  ' "$work" "$script" "$runs" "$([ $script = keys ] && echo "1 MiB of keys at the menu" ||
+                                 echo "256 KiB of option 2 rounds")"
 done
