@@ -34,10 +34,9 @@ constexpr double wholeExponentLimit = 18446744073709551616.0;
 template <typename Int>
 Int toInteger(Wide value) {
     static_assert(sizeof(Int) <= 4);
-    // From 2^32 in magnitude every value rounds outside Int; below it the 64-bit rounding is
-    // exact, so the range check can be made on the whole number.
-    static const Wide beyond = wide::timesPowerOfTwo(Wide{1}, 32);
-    if (wide::isNan(value) || !(wide::fabs(value) < beyond)) raise(FaultKind::overflow);
+    // From 2^32 in magnitude (and for NaN) every value rounds outside Int; below it the 64-bit
+    // rounding is exact, so the range check can be made on the whole number.
+    if (!wide::belowTwoTo32(value)) raise(FaultKind::overflow);
     const std::int64_t rounded = wide::roundToInt64(value);
     if (rounded < std::numeric_limits<Int>::min() || rounded > std::numeric_limits<Int>::max()) {
         raise(FaultKind::overflow);

@@ -78,6 +78,10 @@ inline Wide timesPowerOfTwo(Wide x, int n) {
 inline std::int64_t roundToInt64(Wide x) {
     return vk::nearestInteger(x);
 }
+// Whether |x| < 2^32; false for NaN.
+inline bool belowTwoTo32(Wide x) {
+    return x.biasedExponent() < SoftWide::exponentBias + 32;
+}
 #else
 inline Wide sqrt(Wide x) {
     return std::sqrt(x);
@@ -125,6 +129,9 @@ inline Wide timesPowerOfTwo(Wide x, int n) {
 }
 inline std::int64_t roundToInt64(Wide x) {
     return std::llrint(x);
+}
+inline bool belowTwoTo32(Wide x) {
+    return std::fabs(x) < 0x1p32L;
 }
 #endif
 

@@ -72,9 +72,16 @@ TEST(NumberModel, StoreIntoInt16RoundsHalfToEven) {
 
 TEST(NumberModel, StoreIntoInt32RoundsHalfToEven) {
     const WholeCase cases[] = {
-        {"2147483646.5", 2147483646.5, 2147483646},   {"2147483647.4", 2147483647.4, 2147483647},
-        {"2147483647.5", 2147483647.5, std::nullopt}, {"-2147483648.5", -2147483648.5, -2147483648},
-        {"-2147483649", -2147483649.0, std::nullopt}, {"32767.5 fits", 32767.5, 32768},
+        {"2147483646.5", 2147483646.5, 2147483646},
+        {"2147483647.4", 2147483647.4, 2147483647},
+        {"2147483647.5", 2147483647.5, std::nullopt},
+        {"-2147483648.5", -2147483648.5, -2147483648},
+        {"-2147483649", -2147483649.0, std::nullopt},
+        {"32767.5 fits", 32767.5, 32768},
+        {"4294967296", 4294967296.0, std::nullopt},
+        {"-4294967297", -4294967297.0, std::nullopt},
+        {"-1E30", -1e30, std::nullopt},
+        {"infinity", Wide{std::numeric_limits<double>::infinity()}, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
