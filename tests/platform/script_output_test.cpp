@@ -321,6 +321,9 @@ TEST(VoltkitScript, AReaderThatClosesThePipeGivesStatusThree) {
     const std::string errors = folder.file("closed_reader.err");
     int pipeEnds[2] = {-1, -1};
     ASSERT_EQ(pipe(pipeEnds), 0);
+    // The reading end is closed before the driver starts, so that no copy of it can take the
+    // driver's first write.
+    close(pipeEnds[0]);
     const pid_t child = fork();
     if (child == 0) {
         const int in = open("/dev/null", O_RDONLY);
@@ -328,13 +331,11 @@ TEST(VoltkitScript, AReaderThatClosesThePipeGivesStatusThree) {
         dup2(in, 0);
         dup2(pipeEnds[1], 1);
         dup2(err, 2);
-        close(pipeEnds[0]);
         signal(SIGPIPE, SIG_DFL);
         const std::string driver = std::string(VOLTKIT_BINARY_DIR) + "/voltkit-script";
         execl(driver.c_str(), driver.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    close(pipeEnds[0]);
     close(pipeEnds[1]);
     int status = 0;
     waitpid(child, &status, 0);
