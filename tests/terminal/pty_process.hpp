@@ -15,6 +15,10 @@
 
 namespace vk::test {
 
+// The voltkit executable of this build, and the text that shows its menu has been drawn.
+inline const std::string voltkit = VOLTKIT_BINARY_DIR "/voltkit";
+inline constexpr std::string_view menuShown = "9. Quit.";
+
 struct PtyOptions {
     // A new session with the pty as its controlling terminal, so that closing the pty sends a
     // hang-up. Otherwise a new process group in the test's session, where a stop signal stops.

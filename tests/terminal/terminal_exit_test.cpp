@@ -12,8 +12,6 @@
 namespace vk::test {
 namespace {
 
-const std::string voltkit = VOLTKIT_BINARY_DIR "/voltkit";
-constexpr std::string_view menuShown = "9. Quit.";
 constexpr std::string_view optionTwoShown = "Enter two known values";
 constexpr std::string_view alternateScreenOn = "\033[?1049h";
 constexpr std::string_view alternateScreenOff = "\033[?1049l";

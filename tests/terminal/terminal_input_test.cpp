@@ -18,8 +18,6 @@
 namespace vk::test {
 namespace {
 
-const std::string voltkit = VOLTKIT_BINARY_DIR "/voltkit";
-constexpr std::string_view menuShown = "9. Quit.";
 constexpr std::string_view kittyQueryStart = "\033_G";
 constexpr std::string_view clear = "\033[H\033[2J";
 

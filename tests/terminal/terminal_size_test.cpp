@@ -17,8 +17,6 @@
 namespace vk::test {
 namespace {
 
-const std::string voltkit = VOLTKIT_BINARY_DIR "/voltkit";
-constexpr std::string_view menuShown = "9. Quit.";
 constexpr std::string_view advice = "Make the window at least 80 x 25, or press Ctrl+C to quit.";
 constexpr std::string_view growRequest = "\033[8;25;80t";
 constexpr std::string_view ownSizeRequest = "\033[8;24;80t";
